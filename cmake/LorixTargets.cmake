@@ -1,0 +1,30 @@
+# Helpers that keep each folder's CMakeLists short: a folder is one static
+# component library plus one test binary built from its *_test.cpp files.
+
+# lorix_component(NAME DEPS...): a static library of every .cpp in the current
+# folder that is not a test, a fuzz target or a benchmark.
+function(lorix_component name)
+  file(GLOB _srcs CONFIGURE_DEPENDS ${CMAKE_CURRENT_SOURCE_DIR}/*.cpp)
+  list(FILTER _srcs EXCLUDE REGEX "(_test|_fuzz|_bench)\\.cpp$")
+  add_library(${name} STATIC ${_srcs})
+  target_include_directories(${name} PUBLIC ${CMAKE_SOURCE_DIR}/library ${CMAKE_SOURCE_DIR}/library/include)
+  target_link_libraries(${name} PUBLIC ${ARGN})
+endfunction()
+
+# lorix_tests(NAME DEPS...): one GoogleTest binary of the folder's *_test.cpp.
+function(lorix_tests name)
+  if(NOT LORIX_TESTS)
+    return()
+  endif()
+  file(GLOB _tests CONFIGURE_DEPENDS ${CMAKE_CURRENT_SOURCE_DIR}/*_test.cpp)
+  if(NOT _tests)
+    return()
+  endif()
+  add_executable(${name} ${_tests})
+  target_link_libraries(${name} PRIVATE ${ARGN} GTest::gtest GTest::gmock GTest::gtest_main)
+  target_compile_definitions(${name} PRIVATE
+    LORIX_TESTDATA_DIR="${LORIX_TESTDATA_DIR}"
+    LORIX_FIXTURES_DIR="${CMAKE_CURRENT_SOURCE_DIR}/testdata"
+    LORIX_BUILD_DIR="${CMAKE_BINARY_DIR}")
+  add_test(NAME ${name} COMMAND ${name} WORKING_DIRECTORY ${CMAKE_CURRENT_BINARY_DIR})
+endfunction()

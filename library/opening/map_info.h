@@ -1,0 +1,20 @@
+// The nine outputs of CreateMap, written only when a map was opened.
+#pragma once
+
+#include <cstdint>
+
+namespace brinvel {
+
+struct MapInfo {
+  char* name;       // 1024 bytes
+  char* copyright;  // 1024 bytes
+  double* west;
+  double* south;
+  double* east;
+  double* north;
+  int32_t* lowestLevel;
+  int32_t* highestLevel;
+  uint8_t* projection;
+};
+
+}  // namespace brinvel

@@ -1,0 +1,49 @@
+// Projections (plain and Mercator), the scale parameters and view of a map,
+// and the conversions between degrees, grid units and pixels.
+#pragma once
+
+#include <cstdint>
+
+#include "context/map_context.h"
+
+namespace brinvel {
+
+enum ProjectionCode : uint8_t { PlainProjection = 0, MercatorProjection = 1 };
+
+// The projection given to maps opened from text; library-wide.
+extern uint8_t DefaultProjection;
+
+// Truncates toward zero to a 64-bit integer and keeps its low 32 bits; NaN,
+// infinities and values beyond 64 bits give a defined result.
+int32_t TruncToGrid(double value);
+int32_t TruncToGrid(long double value);
+
+double MercatorY(double phi);
+bool UpdateScaleParameters(MapContext& map, double cosineOverride);
+void ComputeZoomThresholds(MapContext& map);
+
+// Degrees to grid units of a grid with the given parameters. GeoToGridExact
+// is the same computation without the final truncation.
+void GeoToGrid(double lon, double lat, int32_t k, double cosine, double west, double north,
+               uint8_t projection, int32_t* x, int32_t* y);
+void GeoToGridExact(double lon, double lat, int32_t k, double cosine, double west, double north,
+                    uint8_t projection, double* x, double* y);
+// The map's grid units back to degrees.
+void GridToGeo(const MapContext& map, double x, double y, double* lon, double* lat);
+
+double MercatorOrdinate(const MapContext& map, bool forward, double value, double unitsPerPixel);
+bool GeoToPixel(const MapContext& map, double* x, double* y, double zoom, double lon, double lat);
+bool PixelToGeo(const MapContext& map, double* lon, double* lat, double x, double y);
+
+// Worker of the SetParameters export.
+bool SetParameters(MapContext& map, int32_t originX, int32_t originY, double zoom, int32_t* level,
+                   double scale);
+// Worker of the SetGetTypeProjections export.
+bool SetGetTypeProjections(uint8_t* projection, bool set);
+
+// Scale level (1..13) of the current UnitsPerPixel, and the drawing level
+// (20 when AllLevels is set, else the scale level).
+int ScaleLevel(const MapContext& map);
+int DrawingLevel(const MapContext& map);
+
+}  // namespace brinvel
