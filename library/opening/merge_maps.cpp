@@ -1,0 +1,166 @@
+// Merging two maps onto their common grid.
+#include "opening/merge_maps.h"
+
+#include <algorithm>
+#include <cmath>
+#include <cstring>
+#include <memory>
+
+#include "projection/projection.h"
+#include "projection/reprojection.h"
+
+namespace brinvel {
+namespace {
+
+constexpr double kPi = 3.141592653589793;
+constexpr double kGridSpan = 2147483647.0;  // the grid spans at most 2^31 - 1 units
+
+// Sum of two per-level counts, or -1 when it leaves what a stream can hold.
+int32_t SumCount(int32_t a, int32_t b) {
+  const int64_t sum = int64_t(a) + int64_t(b);
+  return (a < 0 || b < 0 || sum >= kMaxStreamWords) ? -1 : int32_t(sum);
+}
+
+void CopyWords(int32_t* dest, const WordArray& first, int32_t firstWords, const WordArray& second,
+               int32_t secondWords) {
+  if (firstWords > 0) std::memcpy(dest, first.get(), size_t(firstWords) * sizeof(int32_t));
+  if (secondWords > 0)
+    std::memcpy(dest + firstWords, second.get(), size_t(secondWords) * sizeof(int32_t));
+}
+
+void CopyLabels(RcString* dest, const LabelArray& first, int32_t firstCount,
+                const LabelArray& second, int32_t secondCount) {
+  if (dest == nullptr) return;
+  for (int32_t i = 0; i < firstCount && first; ++i) dest[i] = first[i];
+  for (int32_t i = 0; i < secondCount && second; ++i) dest[firstCount + i] = second[i];
+}
+
+// Re-projects the part of a merged stream that came from source, if the
+// source level was one its own re-projection would have visited.
+void ReprojectPart(const MapContext& source, int level, int32_t* stream, int32_t words, bool poi,
+                   const CommonGrid& grid, uint8_t projection) {
+  if (level > source.HighestLevel || stream == nullptr || words <= 0) return;
+  ReprojectRecords(source, stream, words, poi, grid.k, grid.cosine, grid.west, grid.north,
+                   projection);
+}
+
+}  // namespace
+
+CommonGrid ComputeCommonGrid(const MapContext& first, const MapContext& second) {
+  CommonGrid grid{};
+  grid.west = std::min(first.West, second.West);
+  grid.south = std::min(first.South, second.South);
+  grid.east = std::max(first.East, second.East);
+  grid.north = std::max(first.North, second.North);
+  grid.cosine = std::cos((grid.north + grid.south) * (kPi / 360.0));
+  const double width = (grid.east - grid.west) * grid.cosine;
+  const double height = std::max(grid.north - grid.south,
+                                 grid.cosine * (180.0 / kPi) *
+                                     (MercatorY(grid.north) - MercatorY(grid.south)));
+  if (width > 1.0 || height > 1.0) {
+    grid.k = TruncToGrid(kGridSpan / (width > height ? width : height));
+  } else {
+    grid.k = 2147483647;
+  }
+  return grid;
+}
+
+bool BuildMergedMap(MapContext& merged, const MapContext& first, const MapContext& second,
+                    const CommonGrid& grid) {
+  merged.AllLevels = 0;
+  merged.Selected = SelectedFlags{};
+  merged.Projection = first.Projection;
+  merged.UnitsPerDegree = grid.k;
+  merged.West = grid.west;
+  merged.South = grid.south;
+  merged.East = grid.east;
+  merged.North = grid.north;
+  merged.CentreLon = (grid.east + grid.west) * 0.5;
+  merged.CentreLat = (grid.north + grid.south) * 0.5;
+  merged.LevelCount = first.LevelCount;
+  std::copy(std::begin(first.LevelScales), std::end(first.LevelScales), merged.LevelScales);
+  merged.LowestLevel = std::min(first.LowestLevel, second.LowestLevel);
+  merged.HighestLevel = std::max(first.HighestLevel, second.HighestLevel);
+  merged.Copyright = first.Copyright;
+  merged.Name = first.Name;
+
+  // Summed counts; a sum beyond what one stream can hold refuses the merge,
+  // since the allocation would silently drop that stream.
+  for (int l = 0; l < kLevels; ++l) {
+    const int32_t sums[] = {
+        merged.AreaWords[l] = SumCount(first.AreaWords[l], second.AreaWords[l]),
+        merged.DetailWords[l] = SumCount(first.DetailWords[l], second.DetailWords[l]),
+        merged.PolylineWords[l] = SumCount(first.PolylineWords[l], second.PolylineWords[l]),
+        merged.PoiWords[l] = SumCount(first.PoiWords[l], second.PoiWords[l]),
+        merged.PoiCount[l] = SumCount(first.PoiCount[l], second.PoiCount[l]),
+        merged.AreaCount[l] = SumCount(first.AreaCount[l], second.AreaCount[l]),
+        merged.PolylineCount[l] = SumCount(first.PolylineCount[l], second.PolylineCount[l]),
+        merged.DetailCount[l] = SumCount(first.DetailCount[l], second.DetailCount[l]),
+        merged.CoverageCount[l] = SumCount(first.CoverageCount[l], second.CoverageCount[l]),
+    };
+    for (int32_t sum : sums) {
+      if (sum < 0) return false;
+    }
+  }
+
+  UpdateScaleParameters(merged, 2.0);
+  ComputeZoomThresholds(merged);
+  AllocateLevelArrays(merged);
+
+  const uint8_t projection = first.Projection;
+  for (int l = 0; l < kLevels; ++l) {
+    struct StreamPart {
+      WordArray& dest;
+      const WordArray& a;
+      int32_t aWords;
+      const WordArray& b;
+      int32_t bWords;
+      bool poi;
+    };
+    const StreamPart parts[] = {
+        {merged.AreaStream[l], first.AreaStream[l], first.AreaWords[l], second.AreaStream[l],
+         second.AreaWords[l], false},
+        {merged.DetailStream[l], first.DetailStream[l], first.DetailWords[l],
+         second.DetailStream[l], second.DetailWords[l], false},
+        {merged.PolylineStream[l], first.PolylineStream[l], first.PolylineWords[l],
+         second.PolylineStream[l], second.PolylineWords[l], false},
+        {merged.PoiStream[l], first.PoiStream[l], first.PoiWords[l], second.PoiStream[l],
+         second.PoiWords[l], true},
+    };
+    for (const StreamPart& part : parts) {
+      if (!part.dest) continue;
+      CopyWords(part.dest.get(), part.a, part.aWords, part.b, part.bWords);
+      ReprojectPart(first, l, part.dest.get(), part.aWords, part.poi, grid, projection);
+      ReprojectPart(second, l, part.dest.get() + part.aWords, part.bWords, part.poi, grid,
+                    projection);
+    }
+
+    if (merged.Coverage[l]) {
+      int32_t* dest = merged.Coverage[l].get();
+      for (int32_t i = 0; i < first.CoverageCount[l]; ++i) dest[i] = first.Coverage[l][i];
+      for (int32_t i = 0; i < second.CoverageCount[l]; ++i)
+        dest[first.CoverageCount[l] + i] = second.Coverage[l][i] + first.AreaWords[l];
+    }
+
+    CopyLabels(merged.PoiLabels[l].get(), first.PoiLabels[l], first.PoiCount[l],
+               second.PoiLabels[l], second.PoiCount[l]);
+    CopyLabels(merged.AreaLabels[l].get(), first.AreaLabels[l], first.AreaCount[l],
+               second.AreaLabels[l], second.AreaCount[l]);
+    CopyLabels(merged.PolylineLabels[l].get(), first.PolylineLabels[l], first.PolylineCount[l],
+               second.PolylineLabels[l], second.PolylineCount[l]);
+    CopyLabels(merged.DetailLabels[l].get(), first.DetailLabels[l], first.DetailCount[l],
+               second.DetailLabels[l], second.DetailCount[l]);
+    CopyLabels(merged.DetailDescriptions[l].get(), first.DetailDescriptions[l],
+               first.DetailCount[l], second.DetailDescriptions[l], second.DetailCount[l]);
+  }
+  return BuildDisplayRecords(merged);
+}
+
+MapContext* MergeMaps(const MapContext& first, const MapContext& second) {
+  const CommonGrid grid = ComputeCommonGrid(first, second);
+  auto merged = std::make_unique<MapContext>();
+  if (!BuildMergedMap(*merged, first, second, grid)) return nullptr;
+  return merged.release();
+}
+
+}  // namespace brinvel

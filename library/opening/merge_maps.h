@@ -1,0 +1,38 @@
+// Merging further map files into an open map: the atlas folder beside it and
+// its numbered extension files, each merged onto one common grid.
+#pragma once
+
+#include <string>
+
+#include "context/map_context.h"
+#include "opening/map_info.h"
+
+namespace brinvel {
+
+// The common grid of two maps: box, cosine of its mean latitude, and k.
+struct CommonGrid {
+  double west, south, east, north;
+  double cosine;
+  int32_t k;
+};
+
+CommonGrid ComputeCommonGrid(const MapContext& first, const MapContext& second);
+
+// Fills merged with both maps' objects on the common grid, the first map's
+// followed by the second's. Neither source map is changed.
+bool BuildMergedMap(MapContext& merged, const MapContext& first, const MapContext& second,
+                    const CommonGrid& grid);
+
+// A new map holding both maps, or null. The open map is left exactly as it
+// was, whatever the outcome.
+MapContext* MergeMaps(const MapContext& first, const MapContext& second);
+
+// Opens the file at path and merges it into the open map; null when the file
+// is missing, yields no map, or cannot be merged.
+MapContext* OpenAndMergeMap(const std::string& path, const MapContext& open);
+
+// The merge stage of CreateMap: returns the map open at its end and refreshes
+// info after every merge. Never fails.
+MapContext* MergeStage(MapContext* open, const std::string& path, const MapInfo& info);
+
+}  // namespace brinvel
