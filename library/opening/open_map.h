@@ -1,6 +1,10 @@
 // The front door: opening a map file into a MapContext, and closing it.
 #pragma once
 
+#include <cstdint>
+#include <string>
+#include <vector>
+
 #include "context/map_context.h"
 #include "opening/map_info.h"
 
@@ -12,5 +16,22 @@ MapContext* CreateMap(const char* path, const MapInfo& info);
 
 // Destroys a map; false for null.
 bool CloseMapHandle(MapContext* map);
+
+// Reads a whole file into image with one read; false when it cannot be
+// opened or read.
+bool ReadMapFile(const std::string& path, std::vector<unsigned char>& image);
+
+// The extension text of a path: from the last dot of its file name, dot
+// included; empty when the file name has no dot.
+std::string MapExtension(const std::string& path);
+
+// Builds a map from a file image with the reader that the extension names,
+// and writes info. Null when the extension names no reader, or the reader
+// fails (which beeps).
+MapContext* OpenMapImage(int32_t size, const unsigned char* image, const std::string& extension,
+                         const MapInfo& info);
+
+// Writes every output from the map and sets its CurrentLevel to LowestLevel.
+void ReportMapInfo(MapContext& map, const MapInfo& info);
 
 }  // namespace brinvel
