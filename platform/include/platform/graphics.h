@@ -50,6 +50,7 @@ class PLATFORM_API TCanvas {
   class TBitmap* owner_;
   TFont font_;
   DeviceContext* dc_;
+  int lockCount_ = 0;  // Lock and Unlock nest
 };
 
 // A top-down 32-bit bitmap; pixel words are 0x00RRGGBB (cairo's RGB24).

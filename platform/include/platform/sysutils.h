@@ -28,5 +28,8 @@ typedef void (*TNotifyCode)(void* self, void* sender);
 struct TNotifyEvent {
   TNotifyCode Code = nullptr;
   void* Data = nullptr;
-  void operator()(void* sender) const { Code(Data, sender); }
+  // An event without code does nothing, as an unassigned event of the class library.
+  void operator()(void* sender) const {
+    if (Code) Code(Data, sender);
+  }
 };
