@@ -15,8 +15,7 @@ constexpr uint16_t kFileMagic = 0x4D42;  // "BM" read little-endian
 // BITMAPINFOHEADER (40) and its later extensions (52, 56, 108, 124) share the
 // first 40 bytes and use RGBQUAD palette entries.
 constexpr uint32_t kCoreHeaderSize = 12;
-constexpr uint32_t kInfoHeaderSize = 40;
-constexpr uint32_t kLargestInfoHeaderSize = 124;
+constexpr uint32_t kInfoHeaderSizes[] = {40, 52, 56, 108, 124};
 constexpr uint32_t kCompressionRgb = 0;
 // Larger images than this are refused before any allocation (cairo's own
 // surface limit is 32767 in each direction).
@@ -44,7 +43,9 @@ bool ReadInfoHeader(ByteCursor& in, size_t headerStart, Header& h) {
     h.paletteEntrySize = 3;
     return true;
   }
-  if (headerSize < kInfoHeaderSize || headerSize > kLargestInfoHeaderSize) return false;
+  bool known = false;
+  for (uint32_t size : kInfoHeaderSizes) known = known || size == headerSize;
+  if (!known) return false;
   int32_t w, hgt;
   uint16_t planes, bpp;
   uint32_t compression, imageSize, xppm, yppm, used, important;
