@@ -1,10 +1,4 @@
 // Program entry of the converter.
-#include <QApplication>
-#include <QMainWindow>
+#include "program_entry.h"
 
-int main(int argc, char** argv) {
-  QApplication app(argc, argv);
-  QMainWindow window;
-  window.show();
-  return app.exec();
-}
+int main(int argc, char** argv) { return brinvel::RunTolvane(argc, argv); }

@@ -1,0 +1,116 @@
+// Shared pieces of the converter's tests.
+#include "converter_test_support.h"
+
+#include <QFile>
+#include <QPlainTextEdit>
+
+#include "unit1.h"
+#include "unit1_globals.h"
+#include "unit2.h"
+
+namespace brinvel {
+
+bool ScriptedHost::Execute(FileDialog& dialog, QWidget*) {
+  dialogs.push_back(dialog);
+  if (answers.empty()) {
+    ADD_FAILURE() << "a file dialog ran with no answer scripted";
+    return false;
+  }
+  const std::optional<QString> answer = answers.front();
+  answers.pop_front();
+  if (!answer) return false;
+  dialog.FileName = *answer;
+  return true;
+}
+
+void ScriptedHost::MessageBox(QWidget*, const QString& text, const QString& caption,
+                              unsigned flags) {
+  boxes.push_back({text, caption, flags});
+}
+
+void ScriptedHost::ShowException(const QString& message) { exceptions << message; }
+
+void KnowTableCodes(FakeBrinvelState& fake) {
+  for (int32_t i = 0; i < LineTypeCount - 1; ++i) {
+    fake.priorities[{0, LineTypeTable[i].Code}] = LineTypeTable[i].Priority & 0xFF;
+  }
+  for (int32_t i = 0; i < PolygonTypeCount - 1; ++i) {
+    fake.priorities[{1, PolygonTypeTable[i].Code}] = PolygonTypeTable[i].Priority & 0xFF;
+  }
+}
+
+void ConverterTest::SetUp() {
+  ASSERT_TRUE(folder_.isValid());
+  host_.exeName = ProgramFolder() + QStringLiteral("Tolvane");
+  previousHost_ = SetHost(&host_);
+  previousBeep_ = platform::SetBeepHandler(
+      [this](uint32_t frequency, uint32_t ms) { beeps_.emplace_back(frequency, ms); });
+  savedLines_.assign(LineTypeTable, LineTypeTable + LineTypeCount);
+  savedPolygons_.assign(PolygonTypeTable, PolygonTypeTable + PolygonTypeCount);
+  LibraryHandle = nullptr;
+  MapHandle = nullptr;
+  LibraryProjection = MapOpened = MapProjection = PrioritiesShown = 0;
+  Brinvel = BrinvelEntryPoints{};
+  // The test keeps its own reference to the stand-in, so that its record
+  // outlives the converter's FreeLibrary.
+  fakeModule_ = LoadLibraryA(FAKE_BRINVEL_PATH);
+  ASSERT_NE(fakeModule_, nullptr);
+  fake_ = reinterpret_cast<FakeBrinvelState* (*)()>(
+      GetProcAddress(fakeModule_, "FakeBrinvelControl"))();
+  fake_->Reset();
+  KnowTableCodes(*fake_);
+}
+
+void ConverterTest::TearDown() {
+  if (form1_ && form1_->isVisible()) form1_->close();
+  form2_.reset();
+  form1_.reset();
+  Form1 = nullptr;
+  Form2 = nullptr;
+  std::copy(savedLines_.begin(), savedLines_.end(), LineTypeTable);
+  std::copy(savedPolygons_.begin(), savedPolygons_.end(), PolygonTypeTable);
+  if (fakeModule_) FreeLibrary(fakeModule_);
+  platform::SetBeepHandler(previousBeep_);
+  SetHost(previousHost_);
+}
+
+void ConverterTest::InstallLibrary(Library library) {
+  const char* target = nullptr;
+  switch (library) {
+    case Library::None: return;
+    case Library::Fake: target = FAKE_BRINVEL_PATH; break;
+    case Library::FakeWithoutSave: target = FAKE_BRINVEL_WITHOUT_SAVE_PATH; break;
+    case Library::Real: target = REAL_BRINVEL_PATH; break;
+  }
+  // A link, so that the converter and the test load the very same file.
+  ASSERT_TRUE(QFile::link(QString::fromUtf8(target), ProgramFolder() + "libBrinvel.so"));
+}
+
+void ConverterTest::ShowMainWindow() {
+  form1_ = std::make_unique<TForm1>();
+  Form1 = form1_.get();
+  form2_ = std::make_unique<TForm2>();
+  Form2 = form2_.get();
+  form1_->show();
+}
+
+void ConverterTest::CloseMainWindow() { form1_->close(); }
+
+QStringList ConverterTest::LogLines() const {
+  const QString text = form1_->Memo1->toPlainText();
+  return text.isEmpty() ? QStringList() : text.split(QLatin1Char('\n'));
+}
+
+void ConverterTest::WriteSettings(const QByteArray& bytes) const {
+  QFile f(SettingsFile());
+  ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+  f.write(bytes);
+}
+
+QByteArray ConverterTest::ReadSettings() const {
+  QFile f(SettingsFile());
+  if (!f.open(QIODevice::ReadOnly)) return {};
+  return f.readAll();
+}
+
+}  // namespace brinvel

@@ -1,0 +1,90 @@
+// Shared pieces of the converter's tests: a scripted desktop, a program
+// folder with a chosen library in it, and the reset of the converter's state.
+#pragma once
+
+#include <gtest/gtest.h>
+
+#include <QStringList>
+#include <QTemporaryDir>
+#include <deque>
+#include <memory>
+#include <optional>
+#include <vector>
+
+#include "fake_brinvel.h"
+#include "host_services.h"
+#include "platform/kernel.h"
+#include "type_tables.h"
+
+namespace brinvel {
+
+class TForm1;
+class TForm2;
+
+// Answers dialogs from a queue (nullopt: the operator cancels) and records
+// every dialog, message box and exception report.
+class ScriptedHost : public HostServices {
+ public:
+  QString exeName;
+  QTime now{9, 5, 7};
+  std::deque<std::optional<QString>> answers;
+  std::vector<FileDialog> dialogs;
+  struct Box {
+    QString text, caption;
+    unsigned flags;
+  };
+  std::vector<Box> boxes;
+  QStringList exceptions;
+
+  QString ExeName() const override { return exeName; }
+  QTime CurrentTime() const override { return now; }
+  bool Execute(FileDialog& dialog, QWidget* parent) override;
+  void MessageBox(QWidget* parent, const QString& text, const QString& caption,
+                  unsigned flags) override;
+  void ShowException(const QString& message) override;
+};
+
+enum class Library { None, Fake, FakeWithoutSave, Real };
+
+// A fresh program folder with the chosen library as libBrinvel.so, the
+// scripted host, a beep counter, and the converter's globals and tables
+// reset; the windows are created by CreateForms and destroyed at the end.
+class ConverterTest : public ::testing::Test {
+ protected:
+  void SetUp() override;
+  void TearDown() override;
+
+  // Links the library into the program folder (before the window is shown).
+  void InstallLibrary(Library library);
+  // Creates Form1 and Form2 and shows the main window, which runs FormShow.
+  void ShowMainWindow();
+  // Closes the main window, which runs FormClose.
+  void CloseMainWindow();
+
+  QString ProgramFolder() const { return folder_.path() + QLatin1Char('/'); }
+  QString SettingsFile() const { return ProgramFolder() + QStringLiteral("LXVKS.ini"); }
+  QStringList LogLines() const;
+  void WriteSettings(const QByteArray& bytes) const;
+  QByteArray ReadSettings() const;
+
+  FakeBrinvelState& fake() { return *fake_; }
+
+  ScriptedHost host_;
+  std::unique_ptr<TForm1> form1_;
+  std::unique_ptr<TForm2> form2_;
+  std::vector<std::pair<uint32_t, uint32_t>> beeps_;
+
+ private:
+  QTemporaryDir folder_;
+  HMODULE fakeModule_ = nullptr;
+  FakeBrinvelState* fake_ = nullptr;
+  HostServices* previousHost_ = nullptr;
+  platform::BeepHandler previousBeep_;
+  std::vector<TypePriority> savedLines_, savedPolygons_;
+};
+
+// The default priorities of the converter's tables as a fake library's
+// known codes (catch-all rows excluded, as the library knows them).
+void KnowTableCodes(FakeBrinvelState& fake);
+
+}  // namespace brinvel

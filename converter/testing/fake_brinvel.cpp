@@ -1,0 +1,68 @@
+// A stand-in map library for the converter's tests. Built twice: whole, and
+// without SaveToFile (FAKE_BRINVEL_WITHOUT_SAVE) to show a library that lacks
+// an entry point.
+#include "fake_brinvel.h"
+
+#include <cstdio>
+
+#define EXPORT extern "C" __attribute__((visibility("default")))
+
+namespace {
+FakeBrinvelState state;
+int mapObjects[64];  // handles point into this array
+}  // namespace
+
+EXPORT FakeBrinvelState* FakeBrinvelControl() { return &state; }
+
+EXPORT void* CreateMap(const char* path, char*, char*, double*, double*, double*, double*,
+                       int32_t*, int32_t*, uint8_t* projection) {
+  state.calls.push_back(std::string("CreateMap ") + path);
+  if (!state.createSucceeds) return nullptr;
+  *projection = state.projectionOfMaps;
+  return &mapObjects[state.openMaps++ % 64];
+}
+
+EXPORT uint8_t CloseMapHandle(void* map) {
+  state.calls.push_back(map ? "CloseMapHandle map" : "CloseMapHandle 0");
+  if (map == nullptr) return 0;
+  --state.openMaps;
+  return 1;
+}
+
+#ifndef FAKE_BRINVEL_WITHOUT_SAVE
+EXPORT uint8_t SaveToFile(const char* path, void* map) {
+  state.calls.push_back(std::string("SaveToFile ") + path + (map ? "" : " 0"));
+  return state.saveSucceeds ? 1 : 0;
+}
+#endif
+
+EXPORT uint8_t SetGetTypeProjections(uint8_t* projection, uint8_t set) {
+  state.calls.push_back(set ? "SetProjection " + std::to_string(*projection) : "GetProjection");
+  if (!set) {
+    *projection = state.libraryProjection;
+    return 1;
+  }
+  if (!state.projectionAccepted || *projection > 1) return 0;
+  state.libraryProjection = *projection;
+  return 1;
+}
+
+EXPORT uint8_t ChangeProjectionAndPriority(void* map, uint8_t changeProjection,
+                                           uint8_t newProjection, uint8_t changePriorities) {
+  state.calls.push_back(map ? "ChangeProjectionAndPriority" : "ChangeProjectionAndPriority 0");
+  state.changes.push_back({changeProjection, newProjection, changePriorities});
+  return 1;
+}
+
+EXPORT uint8_t PrioritySetGet(int32_t code, int32_t* value, uint8_t kind, uint8_t set) {
+  if (kind > 2) return 1;
+  auto it = state.priorities.find({kind, code});
+  if (it == state.priorities.end()) return 0;
+  if (set) {
+    state.prioritySets.emplace_back(code, *value);
+    it->second = *value & 0xFF;  // the library keeps the low byte
+  } else {
+    *value = it->second;
+  }
+  return 1;
+}

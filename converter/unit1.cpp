@@ -1,0 +1,167 @@
+// The converter's main window: construction, showing, projection choice, the
+// priorities button, the clock and closing.
+#include "unit1.h"
+
+#include <QCloseEvent>
+#include <QFile>
+#include <QGuiApplication>
+#include <QScreen>
+#include <QShowEvent>
+#include <QTimer>
+
+#include "converter_application.h"
+#include "platform/kernel.h"
+#include "platform/sysutils.h"
+#include "priority_settings.h"
+#include "unit1_globals.h"
+#include "unit2.h"
+
+namespace brinvel {
+namespace {
+
+// The clock's refresh period.
+constexpr int kClockIntervalMs = 1000;
+
+QString ProgramFolder() {
+  const std::string exe = QFile::encodeName(Host().ExeName()).toStdString();
+  return QFile::decodeName(QByteArray::fromStdString(ExtractFilePath(exe)));
+}
+
+}  // namespace
+
+QString FormatClock(const QTime& time) { return time.toString(QStringLiteral("hh:mm:ss")); }
+
+TForm1::TForm1(QWidget* parent) : QWidget(parent) {
+  setupUi(this);
+  // A fixed-size window with the system menu and a minimize button.
+  setWindowFlags(Qt::Window | Qt::CustomizeWindowHint | Qt::WindowTitleHint |
+                 Qt::WindowSystemMenuHint | Qt::WindowMinimizeButtonHint |
+                 Qt::WindowCloseButtonHint);
+  setFixedSize(size());
+  setWindowState(Qt::WindowNoState);
+
+  Timer1 = new QTimer(this);
+  Timer1->setObjectName(QStringLiteral("Timer1"));
+  Timer1->setInterval(kClockIntervalMs);
+  OpenDialog1.DialogKind = FileDialog::Kind::Open;
+  OpenDialog1.Filter = QStringLiteral(
+      "Lorix формат (*.lxv)|*.lxv|Польский формат (*.mp)|*.mp|"
+      "Все поддерживаемые форматы|*.lxv; *.mp");
+  OpenDialog1.FilterIndex = 3;
+  SaveDialog1.DialogKind = FileDialog::Kind::Save;
+
+  // The combo box reports only the operator's choices; setting its index in
+  // code does not run the handler.
+  connect(ComboBox1, &QComboBox::activated, this, &TForm1::ComboBox1Change);
+  connect(Button2, &QPushButton::clicked, this, &TForm1::Button2Click);
+  connect(Button3, &QPushButton::clicked, this, &TForm1::Button3Click);
+  connect(Button4, &QPushButton::clicked, this, &TForm1::Button4Click);
+  connect(Timer1, &QTimer::timeout, this, &TForm1::Timer1Timer);
+  Timer1->start();
+
+  PrioritiesShown = 0;
+}
+
+void TForm1::showEvent(QShowEvent* event) {
+  QWidget::showEvent(event);
+  // Restoring a minimized window is not a new show.
+  if (event->spontaneous()) return;
+  if (QScreen* screen = QGuiApplication::primaryScreen()) {
+    move(screen->availableGeometry().center() - rect().center());
+  }
+  RunGuarded([this] { FormShow(); });
+}
+
+void TForm1::closeEvent(QCloseEvent* event) {
+  RunGuarded([this] { FormClose(); });
+  event->accept();
+}
+
+void TForm1::Log(const QString& line) { Memo1->appendPlainText(line); }
+
+void TForm1::FormShow() {
+  Memo1->clear();
+  Button2->setEnabled(false);
+  Button3->setEnabled(false);
+  ComboBox1->setEnabled(false);
+  RadioButton1->setEnabled(false);
+  Button4->setEnabled(false);
+  const QString folder = ProgramFolder();
+  OpenDialog1.InitialDir = folder;
+  SaveDialog1.InitialDir = folder;
+  Label1->setText(FormatClock(Host().CurrentTime()));
+  BindLibrary();
+  if (LibraryHandle == nullptr) {
+    Log(QStringLiteral("Неверно указан путь к векторному компоненту."));
+    return;
+  }
+  Log(QStringLiteral("Векторный компонент открыт. Откройте карту."));
+  Log(QStringLiteral("1. Выберете проекцию и приоритеты для *.mp."));
+  Log(QStringLiteral("2. Откройте карту."));
+  Log(QStringLiteral("3. Выберете способ конвертирования карты."));
+  Log(QStringLiteral("4. Сохраните карту."));
+  Button2->setEnabled(true);
+  ComboBox1->setEnabled(true);
+  Brinvel.SetGetTypeProjections(&LibraryProjection, 0);
+  Button4->setEnabled(true);
+  if (LoadPriorities()) {
+    PushPriorities();
+  } else {
+    Log(QStringLiteral("*.ini файл не найден."));
+  }
+}
+
+void TForm1::BindLibrary() {
+  if (LibraryHandle != nullptr) return;  // bound by an earlier show
+  const std::string path =
+      QFile::encodeName(ProgramFolder()).toStdString() + kLibraryFileName;
+  HMODULE library = LoadLibraryA(path.c_str());
+  if (library == nullptr) return;
+  // A library without one of the six entry points is as good as missing:
+  // calling a null entry point would crash.
+  if (!BindEntryPoints(library, Brinvel)) {
+    FreeLibrary(library);
+    return;
+  }
+  LibraryHandle = library;
+}
+
+void TForm1::ComboBox1Change() {
+  if (LibraryHandle == nullptr) return;
+  uint8_t projection = static_cast<uint8_t>(ComboBox1->currentIndex());
+  if (Brinvel.SetGetTypeProjections(&projection, 1)) {
+    switch (projection) {
+      case 0: Log(QStringLiteral("Установлена обычная проекция")); break;
+      case 1: Log(QStringLiteral("Установлена проекция Меркатора")); break;
+      default: Log(QStringLiteral("Установлена неизвестная проекция")); break;
+    }
+  } else {
+    Log(QStringLiteral("Проекция не установлена"));
+  }
+  // A map can be saved only while the box shows the projection that the
+  // library had when the map was opened.
+  if (projection != LibraryProjection) {
+    Button3->setEnabled(false);
+  } else if (MapOpened == 1) {
+    Button3->setEnabled(true);
+  }
+}
+
+void TForm1::Button4Click() { Form2->exec(); }
+
+void TForm1::Timer1Timer() {
+  Label1->setText(FormatClock(Host().CurrentTime()));
+  Timer1->setInterval(kClockIntervalMs);
+}
+
+void TForm1::FormClose() {
+  if (LibraryHandle == nullptr) return;
+  Brinvel.CloseMapHandle(MapHandle);
+  FreeLibrary(LibraryHandle);
+  MapHandle = nullptr;
+  LibraryHandle = nullptr;
+  Brinvel = BrinvelEntryPoints{};
+  if (PrioritiesShown == 1) SavePriorities();
+}
+
+}  // namespace brinvel
