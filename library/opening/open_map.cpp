@@ -1,14 +1,136 @@
-// Opening and closing maps.
+// Opening a map image with the reader its extension names, reporting what
+// was opened, and the lifetime of a map handle.
 #include "opening/open_map.h"
 
-namespace brinvel {
+#include <cstring>
+#include <memory>
 
-MapContext* CreateMap(const char*, const MapInfo&) { return nullptr; }
+#include "formats/textmap/load_text_map.h"
+#include "formats/vector/image_cursor.h"
+#include "formats/vector/load_vector_map.h"
+#include "formats/vector/vector_format.h"
+#include "opening/merge_maps.h"
+#include "platform/kernel.h"
+#include "projection/projection.h"
+
+namespace brinvel {
+namespace {
+
+// The beep that reports a file its reader refused.
+constexpr uint32_t kRefusalBeepHz = 500;
+constexpr uint32_t kRefusalBeepMs = 50;
+// The marker word sits at this byte offset; only images longer than
+// kMarkerMinimumSize are tested for it.
+constexpr int32_t kMarkerOffset = 8;
+constexpr int32_t kMarkerMinimumSize = 40;
+// An extension is held in a 32-byte buffer: longer ones name no reader.
+constexpr size_t kMaxExtension = 31;
+// Text outputs are 1024-byte buffers: 1023 characters and a zero.
+constexpr size_t kTextBuffer = 1024;
+
+enum class Reader { None, TextMap, Vector };
+
+bool EqualsIgnoringCase(const std::string& text, size_t from, const char* lower) {
+  const size_t length = std::strlen(lower);
+  if (text.size() - from != length) return false;
+  for (size_t i = 0; i < length; ++i) {
+    char c = text[from + i];
+    if (c >= 'A' && c <= 'Z') c = static_cast<char>(c - 'A' + 'a');
+    if (c != lower[i]) return false;
+  }
+  return true;
+}
+
+Reader ChooseReader(const std::string& extension, int32_t marker) {
+  if (extension.empty() || extension.size() > kMaxExtension) return Reader::None;
+  // The dot itself is not compared.
+  if (EqualsIgnoringCase(extension, 1, "mp")) {
+    // An own-format file under a text-map name is not parsed as text.
+    return marker == kVectorMarker ? Reader::None : Reader::TextMap;
+  }
+  if (EqualsIgnoringCase(extension, 1, "lxv")) return Reader::Vector;
+  return Reader::None;
+}
+
+// Copies at most 1023 characters and zero-fills the rest of the buffer, so
+// that all 1024 bytes are written and byte 1023 is always zero.
+void CopyText(char* dest, const std::string& text) {
+  std::strncpy(dest, text.c_str(), kTextBuffer - 1);
+  dest[kTextBuffer - 1] = '\0';
+}
+
+void ReportTexts(const MapContext& map, const MapInfo& info) {
+  CopyText(info.name, map.Name);
+  CopyText(info.copyright, map.Copyright);
+  *info.west = map.West;
+  *info.south = map.South;
+  *info.east = map.East;
+  *info.north = map.North;
+}
+
+void ReportLevels(MapContext& map, const MapInfo& info) {
+  map.CurrentLevel = map.LowestLevel;
+  *info.lowestLevel = map.LowestLevel;
+  *info.highestLevel = map.HighestLevel;
+  *info.projection = map.Projection;
+}
+
+}  // namespace
+
+MapContext* OpenMapImage(int32_t size, const unsigned char* image, const std::string& extension,
+                         const MapInfo& info) {
+  const int32_t marker =
+      (image != nullptr && size > kMarkerMinimumSize) ? DecodeWordLE(image + kMarkerOffset) : 0;
+  const Reader reader = ChooseReader(extension, marker);
+  if (reader == Reader::None) return nullptr;
+
+  auto map = std::make_unique<MapContext>();
+  map->AllLevels = 0;
+  map->Selected = SelectedFlags{};
+  map->Projection = DefaultProjection;
+  const bool loaded = reader == Reader::TextMap ? LoadTextMap(*map, image, size)
+                                                : LoadVectorMap(*map, image, size);
+  if (!loaded) {
+    map.reset();
+    Beep(kRefusalBeepHz, kRefusalBeepMs);
+    return nullptr;
+  }
+
+  ReportTexts(*map, info);
+  ComputeZoomThresholds(*map);
+  ReportLevels(*map, info);
+  return map.release();
+}
+
+void ReportMapInfo(MapContext& map, const MapInfo& info) {
+  ReportTexts(map, info);
+  ReportLevels(map, info);
+}
+
+MapContext* MergeFurtherMaps(MapContext* map, const std::string& path, const MapInfo& info) {
+  return MergeStage(map, path, info);
+}
+
+MapContext* CreateMap(const char* path, const MapInfo& info) {
+  if (path == nullptr) return nullptr;
+  const std::string file(path);
+  std::vector<unsigned char> image;
+  if (!ReadMapFile(file, image)) return nullptr;
+  static const unsigned char kNoBytes[1] = {0};  // an empty file still has an address
+  MapContext* map = OpenMapImage(static_cast<int32_t>(image.size()),
+                                 image.empty() ? kNoBytes : image.data(), MapExtension(file), info);
+  // The map keeps nothing of the image; free it before the merge reads more.
+  image = {};
+  if (map == nullptr) return nullptr;
+  return MergeFurtherMaps(map, file, info);
+}
 
 bool CloseMapHandle(MapContext* map) {
   if (map == nullptr) return false;
   delete map;
   return true;
 }
+
+int32_t DllEntryPoint(void*, uint32_t, void*) { return 1; }
 
 }  // namespace brinvel

@@ -11,14 +11,16 @@
 namespace brinvel {
 
 // Reads the file, opens it with the reader its extension names, merges the
-// atlas and extension maps, and reports MapInfo. Null when nothing opened.
+// atlas and extension maps, and reports MapInfo. Null when nothing opened;
+// then no output is written.
 MapContext* CreateMap(const char* path, const MapInfo& info);
 
 // Destroys a map; false for null.
 bool CloseMapHandle(MapContext* map);
 
-// Reads a whole file into image with one read; false when it cannot be
-// opened or read.
+// Reads a whole regular file into image with one allocation of exactly its
+// size; false when it cannot be opened or read, or is 2 GiB or larger (an
+// image size is a 32-bit count).
 bool ReadMapFile(const std::string& path, std::vector<unsigned char>& image);
 
 // The extension text of a path: from the last dot of its file name, dot
@@ -33,5 +35,12 @@ MapContext* OpenMapImage(int32_t size, const unsigned char* image, const std::st
 
 // Writes every output from the map and sets its CurrentLevel to LowestLevel.
 void ReportMapInfo(MapContext& map, const MapInfo& info);
+
+// The step of CreateMap that folds further map files into the open one;
+// returns the map open at its end.
+MapContext* MergeFurtherMaps(MapContext* map, const std::string& path, const MapInfo& info);
+
+// The library's load-time entry: no start-up or shut-down work; 1 always.
+int32_t DllEntryPoint(void* instance, uint32_t reason, void* reserved);
 
 }  // namespace brinvel

@@ -1,8 +1,198 @@
-// The own vector format reader.
+// The own vector format reader: header, texts, scales and level blocks from
+// a file image, refusing any image that is damaged.
 #include "formats/vector/load_vector_map.h"
 
-namespace brinvel {
+#include <algorithm>
+#include <string_view>
+#include <vector>
 
-bool LoadVectorMap(MapContext&, const unsigned char*, int32_t) { return false; }
+#include "formats/vector/vector_format.h"
+#include "formats/vector/vector_header.h"
+#include "projection/projection.h"
+
+namespace brinvel {
+namespace {
+
+// UpdateScaleParameters derives the cosine from the centre latitude when
+// given this value.
+constexpr double kCosineFromCentre = 2.0;
+
+// The least bytes a level block of these counts takes: its words, and one
+// terminator per label.
+int64_t LeastBlockBytes(const MapContext& map, int l) {
+  const int64_t words = int64_t(map.CoverageCount[l]) + map.AreaWords[l] + map.DetailWords[l] +
+                        map.PolylineWords[l] + map.PoiWords[l];
+  const int64_t labels = int64_t(map.AreaCount[l]) + 2 * int64_t(map.DetailCount[l]) +
+                         map.PolylineCount[l] + map.PoiCount[l];
+  return 4 * words + labels;
+}
+
+// Counts of the levels that have a block must be ones their streams can
+// hold: no object has fewer than 7 words (a POI has 9), every coverage entry
+// names an area polygon. Levels above HighestLevel have no block and so hold
+// nothing, whatever the header says. Checked before anything is allocated.
+bool AcceptLevelCounts(MapContext& map, int64_t bytesAfterHeader) {
+  int64_t leastBytes = 2 + 4 * int64_t(kLevels);  // name and copyright terminators, scales
+  for (int l = 0; l < kLevels; ++l) {
+    if (l > map.HighestLevel) {
+      map.AreaWords[l] = map.DetailWords[l] = map.PolylineWords[l] = map.PoiWords[l] = 0;
+      map.AreaCount[l] = map.DetailCount[l] = map.PolylineCount[l] = map.PoiCount[l] = 0;
+      map.CoverageCount[l] = 0;
+      continue;
+    }
+    const int32_t all[] = {map.AreaWords[l],    map.DetailWords[l], map.PolylineWords[l],
+                           map.PoiWords[l],     map.AreaCount[l],   map.DetailCount[l],
+                           map.PolylineCount[l], map.PoiCount[l],   map.CoverageCount[l]};
+    for (int32_t count : all) {
+      if (count < 0 || count >= kMaxStreamWords) return false;
+    }
+    if (int64_t(map.AreaCount[l]) * kRecordHeaderWords > map.AreaWords[l] ||
+        int64_t(map.DetailCount[l]) * kRecordHeaderWords > map.DetailWords[l] ||
+        int64_t(map.PolylineCount[l]) * kRecordHeaderWords > map.PolylineWords[l] ||
+        int64_t(map.PoiCount[l]) * kPoiRecordWords > map.PoiWords[l] ||
+        map.CoverageCount[l] > map.AreaCount[l]) {
+      return false;
+    }
+    leastBytes += LeastBlockBytes(map, l);
+  }
+  return leastBytes <= bytesAfterHeader;
+}
+
+// Every coverage entry must be the offset of a type 0x4b record in the
+// level's area stream (which BuildDisplayRecords has walked already).
+bool CoverageIsValid(const MapContext& map) {
+  std::vector<int32_t> starts;
+  for (int l = 0; l <= map.HighestLevel; ++l) {
+    if (map.CoverageCount[l] == 0) continue;
+    starts.clear();
+    const int32_t* stream = map.AreaStream[l].get();
+    // The walk guards itself too: it stops at a record that leaves the stream.
+    for (int64_t pos = 0; stream && pos + kRecordHeaderWords <= map.AreaWords[l];) {
+      const int64_t vertices = stream[pos + kWordCount];
+      if (vertices < 0) break;
+      if (stream[pos + kWordType] == kCoverageTypeCode) starts.push_back(int32_t(pos));
+      pos += kRecordHeaderWords + 2 * vertices;
+    }
+    for (int32_t i = 0; i < map.CoverageCount[l]; ++i) {
+      if (!std::binary_search(starts.begin(), starts.end(), map.Coverage[l][i])) return false;
+    }
+  }
+  return true;
+}
+
+bool ReadLevelBlock(ImageCursor& cursor, MapContext& map, int l) {
+  return ReadIntBlock(cursor, map.Coverage[l].get(), map.CoverageCount[l]) &&
+         ReadStringBlock(cursor, map.AreaLabels[l].get(), map.AreaCount[l]) &&
+         ReadIntBlock(cursor, map.AreaStream[l].get(), map.AreaWords[l]) &&
+         ReadStringBlock(cursor, map.DetailLabels[l].get(), map.DetailCount[l]) &&
+         ReadStringBlock(cursor, map.DetailDescriptions[l].get(), map.DetailCount[l]) &&
+         ReadIntBlock(cursor, map.DetailStream[l].get(), map.DetailWords[l]) &&
+         ReadStringBlock(cursor, map.PolylineLabels[l].get(), map.PolylineCount[l]) &&
+         ReadIntBlock(cursor, map.PolylineStream[l].get(), map.PolylineWords[l]) &&
+         ReadStringBlock(cursor, map.PoiLabels[l].get(), map.PoiCount[l]) &&
+         ReadIntBlock(cursor, map.PoiStream[l].get(), map.PoiWords[l]);
+}
+
+// The stored bytes of one string as text: at most 1023 of them, transformed
+// back, with "(null)" read as empty.
+std::string_view DecodeString(std::string_view stored, char (&buffer)[kMaxStoredString + 1]) {
+  const size_t length = std::min(stored.size(), kMaxStoredString);
+  TransformBytes(reinterpret_cast<const unsigned char*>(stored.data()),
+                 reinterpret_cast<unsigned char*>(buffer), length);
+  buffer[length] = '\0';
+  const std::string_view text(buffer, length);
+  return text == kNullText ? std::string_view() : text;
+}
+
+}  // namespace
+
+bool ReadIntBlock(ImageCursor& cursor, int32_t* dest, int32_t count) {
+  if (count <= 0) return true;
+  if (dest == nullptr) return false;
+  return cursor.ReadWords(dest, size_t(count));
+}
+
+bool ReadStringBlock(ImageCursor& cursor, std::string& dest) {
+  std::string_view stored;
+  if (!cursor.ReadTerminated(stored)) return false;
+  char buffer[kMaxStoredString + 1];
+  dest.assign(DecodeString(stored, buffer));
+  return true;
+}
+
+bool ReadStringBlock(ImageCursor& cursor, RcString* dest, int32_t count) {
+  if (count <= 0) return true;
+  if (dest == nullptr) return false;
+  char buffer[kMaxStoredString + 1];
+  for (int32_t i = 0; i < count; ++i) {
+    std::string_view stored;
+    if (!cursor.ReadTerminated(stored)) return false;
+    // Most labels are empty: they cost no allocation.
+    if (stored.empty()) {
+      dest[i] = RcString();
+    } else {
+      dest[i] = DecodeString(stored, buffer);
+    }
+  }
+  return true;
+}
+
+bool LoadVectorMap(MapContext& map, const unsigned char* image, int32_t size) {
+  if (image == nullptr || size <= kTooSmallImage) return false;
+  // An image must hold its whole header before any of it is trusted.
+  if (size < kHeaderBytes) return false;
+  ImageCursor cursor(image, size_t(size));
+  int32_t w[kHeaderWords];
+  if (!ReadIntBlock(cursor, w, kHeaderWords)) return false;
+  if (w[kHdrMagic] != kVectorMagic) return false;
+
+  for (int l = 0; l < kLevels; ++l) {
+    map.AreaWords[l] = w[kHdrAreaWords + l];
+    map.DetailWords[l] = w[kHdrDetailWords + l];
+    map.PolylineWords[l] = w[kHdrPolylineWords + l];
+    map.PoiWords[l] = w[kHdrPoiWords + l];
+    map.AreaCount[l] = w[kHdrAreaCount + l];
+    map.DetailCount[l] = w[kHdrDetailCount + l];
+    map.PolylineCount[l] = w[kHdrPolylineCount + l];
+    map.PoiCount[l] = w[kHdrPoiCount + l];
+    map.CoverageCount[l] = w[kHdrCoverageCount + l];
+  }
+  map.LowestLevel = w[kHdrLowestLevel];
+  map.HighestLevel = w[kHdrHighestLevel];
+  map.East = DecodeDegrees(w[kHdrEast]);
+  map.North = DecodeDegrees(w[kHdrNorth]);
+  map.West = DecodeDegrees(w[kHdrWest]);
+  map.South = DecodeDegrees(w[kHdrSouth]);
+  map.CentreLon = DecodeDegrees(w[kHdrCentreLon]);
+  map.CentreLat = DecodeDegrees(w[kHdrCentreLat]);
+  map.UnitsPerDegree = w[kHdrUnitsPerDegree];
+  map.Projection = static_cast<uint8_t>(w[kHdrProjection] & 0xFF);
+  map.LevelCount = w[kHdrLevelCount];
+
+  const int32_t levelZeroWords =
+      VectorCheckWord(map.AreaWords[0], map.DetailWords[0], map.PolylineWords[0], map.PoiWords[0]);
+  if (w[kHdrCheckWord] != levelZeroWords) return false;
+  // The size test of the format, in the 32-bit arithmetic it was defined with.
+  const uint32_t sizeTest = uint32_t(w[kHdrNameLength]) + uint32_t(w[kHdrCopyrightLength]) +
+                            4u * uint32_t(levelZeroWords) + uint32_t(map.AreaCount[0]) +
+                            uint32_t(map.DetailCount[0]) + uint32_t(map.PolylineCount[0]) +
+                            uint32_t(map.PoiCount[0]);
+  if (static_cast<int32_t>(sizeTest) >= size) return false;
+  // The map has ten levels; -1 stands for a map without any level block.
+  if (map.HighestLevel < kNoLevel || map.HighestLevel >= kLevels) return false;
+  if (!AcceptLevelCounts(map, int64_t(size) - kHeaderBytes)) return false;
+
+  UpdateScaleParameters(map, kCosineFromCentre);
+
+  if (!ReadStringBlock(cursor, map.Name) || !ReadStringBlock(cursor, map.Copyright) ||
+      !ReadIntBlock(cursor, map.LevelScales, kLevels)) {
+    return false;
+  }
+  AllocateLevelArrays(map);
+  for (int l = 0; l <= map.HighestLevel; ++l) {
+    if (!ReadLevelBlock(cursor, map, l)) return false;
+  }
+  return BuildDisplayRecords(map) && CoverageIsValid(map);
+}
 
 }  // namespace brinvel

@@ -1,8 +1,101 @@
-// Writing the own vector format.
+// The own vector format writer: header, texts, scales and level blocks.
 #include "formats/vector/save_vector_map.h"
 
-namespace brinvel {
+#include <algorithm>
+#include <bit>
+#include <cstring>
 
-bool SaveToFile(const char*, MapContext&) { return false; }
+#include "formats/vector/atomic_file.h"
+#include "platform/sysutils.h"
+
+namespace brinvel {
+namespace {
+
+constexpr char kVectorExtension[] = ".lxv";
+
+void WriteWords(AtomicFile& file, const int32_t* words, int32_t count) {
+  if (count <= 0) return;
+  if constexpr (std::endian::native == std::endian::little) {
+    file.Write(words, size_t(count) * 4);
+  } else {
+    for (int32_t i = 0; i < count; ++i) {
+      const uint32_t w = static_cast<uint32_t>(words[i]);
+      const unsigned char bytes[4] = {uint8_t(w), uint8_t(w >> 8), uint8_t(w >> 16),
+                                      uint8_t(w >> 24)};
+      file.Write(bytes, 4);
+    }
+  }
+}
+
+// A level block can be written only when every positive count has its array
+// (labels excepted: a missing label array stores absent labels).
+bool LevelIsWritable(const MapContext& map, int l) {
+  const int32_t counts[] = {map.AreaWords[l],  map.DetailWords[l],   map.PolylineWords[l],
+                            map.PoiWords[l],   map.AreaCount[l],     map.DetailCount[l],
+                            map.PolylineCount[l], map.PoiCount[l],   map.CoverageCount[l]};
+  for (int32_t count : counts) {
+    if (count < 0) return false;
+  }
+  return (map.AreaWords[l] == 0 || map.AreaStream[l]) &&
+         (map.DetailWords[l] == 0 || map.DetailStream[l]) &&
+         (map.PolylineWords[l] == 0 || map.PolylineStream[l]) &&
+         (map.PoiWords[l] == 0 || map.PoiStream[l]) &&
+         (map.CoverageCount[l] == 0 || map.Coverage[l]);
+}
+
+void WriteLevelBlock(AtomicFile& file, const MapContext& map, int l) {
+  WriteWords(file, map.Coverage[l].get(), map.CoverageCount[l]);
+  WriteStringBlock(file, map.AreaLabels[l].get(), map.AreaCount[l]);
+  WriteWords(file, map.AreaStream[l].get(), map.AreaWords[l]);
+  WriteStringBlock(file, map.DetailLabels[l].get(), map.DetailCount[l]);
+  WriteStringBlock(file, map.DetailDescriptions[l].get(), map.DetailCount[l]);
+  WriteWords(file, map.DetailStream[l].get(), map.DetailWords[l]);
+  WriteStringBlock(file, map.PolylineLabels[l].get(), map.PolylineCount[l]);
+  WriteWords(file, map.PolylineStream[l].get(), map.PolylineWords[l]);
+  WriteStringBlock(file, map.PoiLabels[l].get(), map.PoiCount[l]);
+  WriteWords(file, map.PoiStream[l].get(), map.PoiWords[l]);
+}
+
+}  // namespace
+
+void WriteStringBlock(AtomicFile& file, std::string_view text) {
+  const size_t length = std::min(StoredLength(text), kMaxStoredString);
+  unsigned char* out = file.Reserve(length + 1);
+  TransformBytes(reinterpret_cast<const unsigned char*>(text.data()), out, length);
+  out[length] = 0;
+  file.Advance(length + 1);
+}
+
+void WriteStringBlock(AtomicFile& file, const RcString* labels, int32_t count) {
+  for (int32_t i = 0; i < count; ++i) {
+    WriteStringBlock(file, labels ? labels[i].view() : std::string_view());
+  }
+}
+
+bool SaveVectorMap(const MapContext& map, const std::string& path, const VectorMapHeader& header) {
+  // Levels beyond the ten a map has cannot be written; a refused save leaves
+  // any existing file alone.
+  if (map.HighestLevel < kNoLevel || map.HighestLevel >= kLevels) return false;
+  for (int l = 0; l <= map.HighestLevel; ++l) {
+    if (!LevelIsWritable(map, l)) return false;
+  }
+
+  AtomicFile file(path);
+  if (!file.Create()) return false;
+  WriteWords(file, header.words, kHeaderWords);
+  WriteStringBlock(file, map.Name);
+  WriteStringBlock(file, map.Copyright);
+  WriteWords(file, map.LevelScales, kLevels);
+  for (int l = 0; l <= map.HighestLevel; ++l) WriteLevelBlock(file, map, l);
+  return file.Commit();
+}
+
+bool SaveToFile(const char* path, MapContext& map) {
+  if (path == nullptr || *path == '\0') return false;
+  const std::string target = ChangeFileExt(path, kVectorExtension);
+  // A longer name would have to be cut, and the map saved under another one.
+  if (target.size() > kMaxOutputPath) return false;
+  return SaveVectorMap(map, target, MakeVectorMapHeader(map));
+}
 
 }  // namespace brinvel

@@ -1,0 +1,48 @@
+// A buffered output file that replaces its target only when complete: the
+// bytes go to a temporary file in the target's folder, which is flushed,
+// synced and renamed over the target by Commit. Until then, and whenever a
+// step fails, the target stays exactly as it was.
+#pragma once
+
+#include <cstddef>
+#include <memory>
+#include <string>
+
+namespace brinvel {
+
+class AtomicFile {
+ public:
+  explicit AtomicFile(std::string target);
+  ~AtomicFile();  // removes the temporary file unless Commit succeeded
+  AtomicFile(const AtomicFile&) = delete;
+  AtomicFile& operator=(const AtomicFile&) = delete;
+
+  // Creates the temporary file; false when the folder refuses it.
+  bool Create();
+
+  // Buffers the bytes; a failed write is remembered and fails Commit.
+  void Write(const void* data, size_t size);
+  // Room for at least size bytes at the end of the buffer; Advance commits them.
+  unsigned char* Reserve(size_t size);
+  void Advance(size_t size) { used_ += size; }
+
+  // Flushes, syncs and closes the temporary file, then renames it over the
+  // target. False when any of it failed.
+  bool Commit();
+
+  const std::string& temporaryPath() const { return temporary_; }
+
+ private:
+  bool Flush();
+  bool WriteAll(const unsigned char* data, size_t size);
+  void Discard();
+
+  std::string target_;
+  std::string temporary_;
+  int fd_ = -1;
+  bool failed_ = false;
+  std::unique_ptr<unsigned char[]> buffer_;
+  size_t used_ = 0;
+};
+
+}  // namespace brinvel

@@ -1,0 +1,67 @@
+// Filling the header of the own vector format from a map.
+#include "formats/vector/vector_header.h"
+
+namespace brinvel {
+namespace {
+
+// Sums wrap like the 32-bit words they are stored in.
+int32_t WrapAdd(int32_t a, int64_t b) {
+  return static_cast<int32_t>(static_cast<uint32_t>(a) + static_cast<uint32_t>(b));
+}
+
+}  // namespace
+
+int32_t LabelBytes(const RcString* labels, int32_t count) {
+  int32_t total = 0;
+  for (int32_t i = 0; i < count; ++i) {
+    total = WrapAdd(total, int64_t(labels ? StoredLength(labels[i].view()) : 0) + 1);
+  }
+  return total;
+}
+
+int32_t VectorCheckWord(int32_t area, int32_t detail, int32_t polyline, int32_t poi) {
+  return WrapAdd(WrapAdd(WrapAdd(area, detail), polyline), poi);
+}
+
+VectorMapHeader MakeVectorMapHeader(const MapContext& map) {
+  VectorMapHeader header{};
+  int32_t* w = header.words;
+  w[kHdrMagic] = kVectorMagic;
+  w[kHdrZero] = 0;
+  w[kHdrMarker] = kVectorMarker;
+  for (int l = 0; l < kLevels; ++l) {
+    w[kHdrAreaWords + l] = map.AreaWords[l];
+    w[kHdrDetailWords + l] = map.DetailWords[l];
+    w[kHdrPolylineWords + l] = map.PolylineWords[l];
+    w[kHdrPoiWords + l] = map.PoiWords[l];
+    w[kHdrAreaCount + l] = map.AreaCount[l];
+    w[kHdrDetailCount + l] = map.DetailCount[l];
+    w[kHdrPolylineCount + l] = map.PolylineCount[l];
+    w[kHdrPoiCount + l] = map.PoiCount[l];
+    w[kHdrCoverageCount + l] = map.CoverageCount[l];
+    w[kHdrAreaLabelBytes + l] = LabelBytes(map.AreaLabels[l].get(), map.AreaCount[l]);
+    w[kHdrDetailLabelBytes + l] = LabelBytes(map.DetailLabels[l].get(), map.DetailCount[l]);
+    w[kHdrDetailDescriptionBytes + l] =
+        LabelBytes(map.DetailDescriptions[l].get(), map.DetailCount[l]);
+    w[kHdrPolylineLabelBytes + l] = LabelBytes(map.PolylineLabels[l].get(), map.PolylineCount[l]);
+    w[kHdrPoiLabelBytes + l] = LabelBytes(map.PoiLabels[l].get(), map.PoiCount[l]);
+  }
+  w[kHdrLowestLevel] = map.LowestLevel;
+  w[kHdrHighestLevel] = map.HighestLevel;
+  w[kHdrEast] = EncodeDegrees(map.East);
+  w[kHdrNorth] = EncodeDegrees(map.North);
+  w[kHdrWest] = EncodeDegrees(map.West);
+  w[kHdrSouth] = EncodeDegrees(map.South);
+  w[kHdrCentreLon] = EncodeDegrees(map.CentreLon);
+  w[kHdrCentreLat] = EncodeDegrees(map.CentreLat);
+  w[kHdrCheckWord] =
+      VectorCheckWord(map.AreaWords[0], map.DetailWords[0], map.PolylineWords[0], map.PoiWords[0]);
+  w[kHdrNameLength] = WrapAdd(0, int64_t(StoredLength(map.Name)) + 1);
+  w[kHdrCopyrightLength] = WrapAdd(0, int64_t(StoredLength(map.Copyright)) + 1);
+  w[kHdrUnitsPerDegree] = map.UnitsPerDegree;
+  w[kHdrProjection] = map.Projection;
+  w[kHdrLevelCount] = map.LevelCount;
+  return header;
+}
+
+}  // namespace brinvel

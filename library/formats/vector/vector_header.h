@@ -1,0 +1,25 @@
+// The 160-word header of the own vector format, as the writer fills it.
+#pragma once
+
+#include <cstdint>
+
+#include "context/map_context.h"
+#include "formats/vector/vector_format.h"
+
+namespace brinvel {
+
+struct VectorMapHeader {
+  int32_t words[kHeaderWords];
+};
+
+// Sum over the first count labels of their length + 1 (an absent array
+// counts 1 per entry); lengths are the full ones, not cut to 1023 bytes.
+int32_t LabelBytes(const RcString* labels, int32_t count);
+
+// Every header word from the map as it stands (counts of all ten levels).
+VectorMapHeader MakeVectorMapHeader(const MapContext& map);
+
+// The check word: sum of the four level-0 word counts, in 32-bit arithmetic.
+int32_t VectorCheckWord(int32_t area, int32_t detail, int32_t polyline, int32_t poi);
+
+}  // namespace brinvel
