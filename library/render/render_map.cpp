@@ -1,10 +1,73 @@
-// The renderer.
+// RenderMap: derives the view's scale, levels and redraw windows, then runs
+// the five drawing passes and the label pass with the canvas locked.
 #include "render/render_map.h"
+
+#include <cmath>
+
+#include "platform/gdi.h"
+#include "projection/projection.h"
+#include "render/drawing_tools.h"
+#include "render/render_frame.h"
 
 namespace brinvel {
 
-bool RenderMap(MapContext&, TBitmap*, int32_t, int32_t, TNotifyEvent, const volatile uint8_t*) {
-  return false;
+namespace {
+
+// The value of pi that the view's scale is computed with.
+constexpr double kViewPi = 3.141592653589793;
+
+}  // namespace
+
+bool RenderMap(MapContext& map, TBitmap* bitmap, int32_t dx, int32_t dy, TNotifyEvent progress,
+               const volatile uint8_t* abortFlag) {
+  if (bitmap == nullptr) return false;
+  TCanvas* canvas = bitmap->Canvas();
+  CanvasLock lock(canvas);
+
+  // A zoom of 0 or a damaged view gives an infinite or undefined scale; it is
+  // refused like a scale of 0 and leaves the map with no view.
+  const double unitsPerPixel = map.BaseScale / (map.Zoom * kViewPi);
+  if (unitsPerPixel == 0.0 || !std::isfinite(unitsPerPixel)) {
+    map.UnitsPerPixel = 0.0;
+    return false;
+  }
+  map.UnitsPerPixel = unitsPerPixel;
+
+  PixelWindow columns;
+  PixelWindow rows;
+  PanWindows(bitmap->Width(), bitmap->Height(), dx, dy, &columns, &rows);
+  LocalBlock<LOGPEN> pen;
+  LocalBlock<LOGBRUSH> brush;
+  brush->lbStyle = BS_SOLID;
+
+  RenderFrame frame{map,
+                    canvas,
+                    canvas->Handle(),
+                    map.CurrentLevel,
+                    ScaleLevel(map),
+                    DrawingLevel(map),
+                    {ToGridWindow(columns, map.OriginX, map.OriginY, unitsPerPixel),
+                     ToGridWindow(rows, map.OriginX, map.OriginY, unitsPerPixel)},
+                    progress,
+                    abortFlag,
+                    pen.get(),
+                    brush.get()};
+
+  SetBkMode(frame.dc, TRANSPARENT);
+  // A level outside the ten that a map holds has no objects to draw.
+  if (frame.level >= 0 && frame.level < kLevels) {
+    DrawAreaPolygons(frame);
+    DrawDetailPolygons(frame);
+    DrawPolylines(frame);
+    DrawInnerLines(frame);
+    DrawPois(frame);
+    pen.Free();
+    brush.Free();
+    frame.pen = nullptr;
+    frame.brush = nullptr;
+    DrawLabels(frame);
+  }
+  return !frame.Aborted();
 }
 
 }  // namespace brinvel

@@ -1,0 +1,101 @@
+// Passes 1 and 2: area polygons and detail polygons, filled and outlined as
+// paths, with their label anchors.
+#include "context/type_styles.h"
+#include "platform/gdi.h"
+#include "render/drawing_tools.h"
+#include "render/render_frame.h"
+
+namespace brinvel {
+
+namespace {
+
+enum class PolygonKind { Area, Detail };
+
+// Draws one polygon's outline path with the row's pen and fills it with the
+// brush; the fill turns red when the object is selected, the outline keeps
+// its colour.
+void FillPolygon(RenderFrame& f, const StreamObject& object, const TypeStyle& row, bool selected,
+                 PolygonKind kind) {
+  f.brush->lbColor = selected ? kSelectionColor : row.color1;
+  f.pen->lopnStyle = static_cast<uint32_t>(row.penStyle);
+  f.pen->lopnWidth.x = row.width;
+  f.pen->lopnColor = row.color2;
+  SelectedObject pen(f.dc, CreatePenIndirect(f.pen));
+
+  const PixelPoint first = f.Pixel(object.X(1), object.Y(1));
+  if (kind == PolygonKind::Area) {
+    f.canvas->MoveTo(first.x, first.y);
+    BeginPath(f.dc);
+  } else {
+    BeginPath(f.dc);
+    f.canvas->MoveTo(first.x, first.y);
+  }
+  for (int32_t k = 2; k <= object.vertexCount; ++k) {
+    const PixelPoint p = f.Pixel(object.X(k), object.Y(k));
+    f.canvas->LineTo(p.x, p.y);
+  }
+  f.canvas->LineTo(first.x, first.y);
+  EndPath(f.dc);
+
+  SelectedObject brush(f.dc, CreateBrushIndirect(f.brush));
+  StrokeAndFillPath(f.dc);
+}
+
+// A polygon record needs two vertices to make an edge; records with fewer
+// are walked over but never drawn.
+constexpr int32_t kMinPolygonVertices = 2;
+
+void DrawPolygon(RenderFrame& f, const StreamObject& object, DisplayRecord& display,
+                 const RcString* labels, PolygonKind kind) {
+  const TypeStyle& row = StyleOf(PolygonStyles, kPolygonStyleCount, display);
+  if (row.minLevel > f.drawingLevel || object.vertexCount < kMinPolygonVertices ||
+      !BoxMeetsEither(f.windows, object.minX(), object.minY(), object.maxX(), object.maxY())) {
+    display.labelVisible = 0;
+    return;
+  }
+  FillPolygon(f, object, row, display.selected != 0, kind);
+
+  const bool labelEmpty = labels == nullptr || labels[object.index].empty();
+  if (row.labelLevel >= f.scaleLevel || labelEmpty) {
+    display.labelVisible = 0;
+    return;
+  }
+  display.labelVisible = 1;
+  if (kind == PolygonKind::Area && row.labelOnEdge != 0) {
+    const LabelAnchor a = EdgeAnchor(f.Pixel(object.X(1), object.Y(1)), f.Pixel(object.X(2), object.Y(2)));
+    display.labelX = a.x;
+    display.labelY = a.y;
+    display.labelAngle = a.angle;
+    return;
+  }
+  const LabelAnchor a = BoxCentreAnchor(object.minX(), object.minY(), object.maxX(), object.maxY(),
+                                        f.map.UnitsPerPixel, f.map.OriginX, f.map.OriginY);
+  display.labelX = a.x;
+  display.labelY = a.y;
+  if (kind == PolygonKind::Area) display.labelAngle = 0;  // detail labels are always level
+}
+
+}  // namespace
+
+void DrawAreaPolygons(RenderFrame& f) {
+  MapContext& m = f.map;
+  const int L = f.level;
+  const RcString* labels = m.AreaLabels[L].get();
+  WalkStream(f, m.AreaStream[L].get(), m.AreaWords[L], m.AreaDisplay[L].get(), m.AreaCount[L], false,
+             [&](const StreamObject& object, DisplayRecord& display) {
+               DrawPolygon(f, object, display, labels, PolygonKind::Area);
+             });
+}
+
+void DrawDetailPolygons(RenderFrame& f) {
+  if (f.drawingLevel <= kDetailDrawingLevel) return;
+  MapContext& m = f.map;
+  const int L = f.level;
+  const RcString* labels = m.DetailLabels[L].get();
+  WalkStream(f, m.DetailStream[L].get(), m.DetailWords[L], m.DetailDisplay[L].get(), m.DetailCount[L],
+             false, [&](const StreamObject& object, DisplayRecord& display) {
+               DrawPolygon(f, object, display, labels, PolygonKind::Detail);
+             });
+}
+
+}  // namespace brinvel
