@@ -1,0 +1,246 @@
+// The writer: header words, the byte layout, output paths, and saving that
+// never reports a failed write as success or damages the existing file.
+#include "formats/vector/save_vector_map.h"
+
+#include <gtest/gtest.h>
+#include <signal.h>
+#include <sys/resource.h>
+#include <sys/stat.h>
+
+#include <filesystem>
+#include <string>
+#include <vector>
+
+#include "formats/vector/vector_format.h"
+#include "formats/vector/vector_test_maps.h"
+
+namespace brinvel {
+namespace {
+
+using testing::ReadBytes;
+using testing::SampleMap;
+using testing::TempFolder;
+using testing::WordAt;
+
+TEST(SaveToFile, WritesEveryHeaderWordAsListed) {
+  TempFolder dir;
+  auto map = SampleMap();
+  ASSERT_TRUE(SaveToFile((dir / "m.lxv").c_str(), *map));
+  const auto bytes = ReadBytes(dir / "m.lxv");
+  ASSERT_GE(bytes.size(), size_t(kHeaderBytes));
+
+  std::vector<int32_t> expected(kHeaderWords, 0);
+  auto put = [&](int at, std::initializer_list<int32_t> values) {
+    for (int32_t v : values) expected[at++] = v;
+  };
+  put(0, {0xF5AB, 0, int32_t(0x89ABCDEFu)});
+  put(3, {28, 13});                           // AreaWords: 13 + 15, then 13
+  put(13, {26});                              // DetailWords
+  put(23, {11, 13});                          // PolylineWords
+  put(33, {9, 9});                            // PoiWords
+  put(43, {2, 1});                            // AreaCount
+  put(53, {2});                               // DetailCount
+  put(63, {1, 1});                            // PolylineCount
+  put(73, {1, 1});                            // PoiCount
+  put(83, {1, 1});                            // CoverageCount
+  put(93, {5 + 1, 1});                        // area label bytes
+  put(103, {3 + 1});                          // detail labels "12", ""
+  put(113, {11 + 1});                         // descriptions: 10 bytes, ""
+  put(123, {8, 1});                           // polyline labels
+  put(133, {5, 1});                           // POI labels
+  put(143, {0, 1});                           // LowestLevel, HighestLevel
+  put(145, {377500000, 556250000, 375000000, 555000000, 376250000, 555625000});
+  put(151, {28 + 26 + 11 + 9});               // check word
+  put(152, {9, 11});                          // "Test map", "Lorix test" plus 1
+  put(154, {2147483647, 1, 3});               // UnitsPerDegree, Projection, LevelCount
+  for (int i = 0; i < kHeaderWords; ++i) {
+    EXPECT_EQ(WordAt(bytes, size_t(4 * i)), expected[size_t(i)]) << "word " << i;
+  }
+}
+
+// Appends what the format says, in its order, for an independent picture of
+// the bytes that must follow the header.
+struct ExpectedBytes {
+  std::vector<unsigned char> bytes;
+  void Word(int32_t w) {
+    for (int i = 0; i < 4; ++i) bytes.push_back(uint8_t(uint32_t(w) >> (8 * i)));
+  }
+  void Words(const std::vector<int32_t>& ws) {
+    for (int32_t w : ws) Word(w);
+  }
+  void String(const std::string& stored) {
+    bytes.insert(bytes.end(), stored.begin(), stored.end());
+    bytes.push_back(0);
+  }
+};
+
+TEST(SaveToFile, LaysOutTextsScalesAndTheTenPartsOfEachLevel) {
+  auto map = testing::MapBuilder()
+                 .Area(0, 0x4b, {{1, 2}, {3, 4}}, "a")
+                 .Detail(0, 0x13, {{5, 6}}, "b", "c")
+                 .Polyline(0, 0x01, {{7, 8}}, "d")
+                 .Poi(0, 0x2a00, 9, 10, "e")
+                 .Poi(1, 0x2a01, 11, 12)
+                 .Build();
+  map->Name = "abc";
+  map->Copyright = "";
+  TempFolder dir;
+  ASSERT_TRUE(SaveToFile((dir / "m").c_str(), *map));
+  const auto bytes = ReadBytes(dir / "m.lxv");
+
+  ExpectedBytes e;
+  e.String("\x9e\x9d\x9c");  // "abc"
+  e.String("");
+  e.Words({24, 22, 20, 18, 16, 14, 12, 10, 8, 6});
+  // Level 0: coverage, area labels, area stream, detail labels, detail
+  // descriptions, detail stream, polyline labels and stream, POI labels and stream.
+  e.Words({0});
+  e.String("\x9e");
+  e.Words({0x4b, 2, 0, 1, 2, 3, 4, 1, 2, 3, 4});
+  e.String("\x9d");
+  e.String("\x9c");
+  e.Words({0x13, 1, 0, 5, 6, 5, 6, 5, 6});
+  e.String("\x9b");
+  e.Words({0x01, 1, 0, 7, 8, 7, 8, 7, 8});
+  e.String("\x9a");
+  e.Words({0x2a00, 1, 0, 9, 10, 9, 10, 9, 10});
+  // Level 1: only one POI, without a label.
+  e.String("");
+  e.Words({0x2a01, 1, 0, 11, 12, 11, 12, 11, 12});
+
+  ASSERT_EQ(bytes.size(), size_t(kHeaderBytes) + e.bytes.size());
+  EXPECT_EQ(std::vector<unsigned char>(bytes.begin() + kHeaderBytes, bytes.end()), e.bytes);
+}
+
+TEST(SaveToFile, CutsStringsAt1023BytesButCountsThemWhole) {
+  auto map = testing::MapBuilder().Poi(0, 0x2a00, 1, 1, std::string(1100, 'x')).Build();
+  map->Name = std::string(1500, 'n');
+  TempFolder dir;
+  ASSERT_TRUE(SaveToFile((dir / "m.lxv").c_str(), *map));
+  const auto bytes = ReadBytes(dir / "m.lxv");
+  EXPECT_EQ(WordAt(bytes, 4 * kHdrPoiLabelBytes), 1101);
+  EXPECT_EQ(WordAt(bytes, 4 * kHdrNameLength), 1501);
+  // Name, copyright, scales, POI label, POI stream.
+  const size_t expected = kHeaderBytes + 1024 + 11 + 40 + 1024 + 36;
+  ASSERT_EQ(bytes.size(), expected);
+  EXPECT_EQ(bytes[kHeaderBytes + 1022], uint8_t('n' ^ 0xFF));
+  EXPECT_EQ(bytes[kHeaderBytes + 1023], 0);
+}
+
+TEST(SaveToFile, ChangesTheExtensionOfTheFileNameOnly) {
+  struct Case {
+    std::string given;
+    std::string written;
+  };
+  const Case cases[] = {
+      {"map.mp", "map.lxv"},
+      {"map", "map.lxv"},
+      {"map.tar.mp", "map.tar.lxv"},
+      {"map.LXV", "map.lxv"},
+      {"a.b/map", "a.b/map.lxv"},  // the only dot lies in a folder name
+      {"a.b/map.txt", "a.b/map.lxv"},
+  };
+  for (const Case& c : cases) {
+    TempFolder dir;
+    std::filesystem::create_directory(dir / "a.b");
+    auto map = SampleMap();
+    ASSERT_TRUE(SaveToFile((dir / c.given).c_str(), *map)) << c.given;
+    EXPECT_TRUE(std::filesystem::is_regular_file(dir / c.written)) << c.given;
+    EXPECT_FALSE(std::filesystem::exists(dir / c.given) && c.given != c.written) << c.given;
+  }
+}
+
+TEST(SaveToFile, RefusesPathsItCannotHonour) {
+  TempFolder dir;
+  auto map = SampleMap();
+  EXPECT_FALSE(SaveToFile(nullptr, *map));
+  EXPECT_FALSE(SaveToFile("", *map));
+  EXPECT_FALSE(SaveToFile((dir / "missing/map.mp").c_str(), *map));
+  // Longer than 2047 characters once the extension is changed.
+  const std::string longName = dir / (std::string(2047 - dir.path().size() - 4, 'x') + ".mp");
+  EXPECT_FALSE(SaveToFile(longName.c_str(), *map));
+  EXPECT_TRUE(dir.Entries().empty());
+}
+
+TEST(SaveToFile, LevelRangeDecidesWhichBlocksAreWritten) {
+  TempFolder dir;
+  auto map = SampleMap();
+  map->HighestLevel = -1;
+  ASSERT_TRUE(SaveToFile((dir / "none.lxv").c_str(), *map));
+  EXPECT_EQ(ReadBytes(dir / "none.lxv").size(), size_t(kHeaderBytes + 9 + 11 + 40));
+
+  // Outside -1..9 there is no sound file to write: nothing is created.
+  for (int32_t highest : {-2, 10, 1000}) {
+    map->HighestLevel = highest;
+    EXPECT_FALSE(SaveToFile((dir / "bad.lxv").c_str(), *map)) << highest;
+    EXPECT_FALSE(std::filesystem::exists(dir / "bad.lxv")) << highest;
+  }
+}
+
+TEST(SaveToFile, RefusesAMapWhoseCountsHaveNoArrays) {
+  TempFolder dir;
+  auto map = SampleMap();
+  map->PolylineStream[1].reset();
+  EXPECT_FALSE(SaveToFile((dir / "m.lxv").c_str(), *map));
+  map = SampleMap();
+  map->AreaCount[0] = -1;
+  EXPECT_FALSE(SaveToFile((dir / "m.lxv").c_str(), *map));
+  EXPECT_TRUE(dir.Entries().empty());
+}
+
+TEST(SaveToFile, ReplacesAnExistingFileWhole) {
+  TempFolder dir;
+  testing::WriteBytes(dir / "m.lxv", std::vector<unsigned char>(100000, 0x55));
+  ::chmod((dir / "m.lxv").c_str(), 0640);
+  auto map = SampleMap();
+  ASSERT_TRUE(SaveToFile((dir / "m.mp").c_str(), *map));
+  const auto bytes = ReadBytes(dir / "m.lxv");
+  EXPECT_LT(bytes.size(), 2000u);
+  EXPECT_EQ(WordAt(bytes, 0), kVectorMagic);
+  struct stat st;
+  ASSERT_EQ(::stat((dir / "m.lxv").c_str(), &st), 0);
+  EXPECT_EQ(st.st_mode & 0777, 0640u) << "the replaced file keeps its permissions";
+  EXPECT_EQ(dir.Entries(), std::vector<std::string>{"m.lxv"}) << "no temporary left";
+}
+
+// Holds the process's file size limit low, as a full disk would, and
+// ignores the signal that exceeding it raises.
+class FileSizeLimit {
+ public:
+  explicit FileSizeLimit(rlim_t bytes) {
+    ::getrlimit(RLIMIT_FSIZE, &saved_);
+    oldHandler_ = ::signal(SIGXFSZ, SIG_IGN);
+    rlimit low = saved_;
+    low.rlim_cur = bytes;
+    ::setrlimit(RLIMIT_FSIZE, &low);
+  }
+  ~FileSizeLimit() {
+    ::setrlimit(RLIMIT_FSIZE, &saved_);
+    ::signal(SIGXFSZ, oldHandler_);
+  }
+
+ private:
+  rlimit saved_{};
+  void (*oldHandler_)(int) = nullptr;
+};
+
+TEST(SaveToFile, AFailedWriteIsAFailureAndLeavesTheOldFileWhole) {
+  TempFolder dir;
+  const std::vector<unsigned char> old(3000, 0x42);
+  testing::WriteBytes(dir / "m.lxv", old);
+  testing::MapBuilder builder;
+  for (int i = 0; i < 40; ++i) builder.Poi(0, 0x2a00, i, i, std::string(500, 'p'));
+  auto map = builder.Build();
+  {
+    FileSizeLimit limit(8192);
+    EXPECT_FALSE(SaveToFile((dir / "m.mp").c_str(), *map));
+  }
+  EXPECT_EQ(ReadBytes(dir / "m.lxv"), old);
+  EXPECT_EQ(dir.Entries(), std::vector<std::string>{"m.lxv"}) << "no temporary left";
+  // Without the limit the same save succeeds.
+  EXPECT_TRUE(SaveToFile((dir / "m.mp").c_str(), *map));
+  EXPECT_GT(ReadBytes(dir / "m.lxv").size(), 20000u);
+}
+
+}  // namespace
+}  // namespace brinvel

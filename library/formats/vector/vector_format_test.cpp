@@ -1,0 +1,70 @@
+// The string transform, the degree words and the label byte counts.
+#include "formats/vector/vector_format.h"
+
+#include <gtest/gtest.h>
+
+#include <string>
+
+#include "formats/vector/vector_header.h"
+
+namespace brinvel {
+namespace {
+
+TEST(TransformLabel, FlipsEveryByteButFFAndKeepsTheTerminator) {
+  struct Case {
+    std::string text;
+    std::string stored;
+  };
+  const Case cases[] = {
+      {"abc", "\x9e\x9d\x9c"},
+      {"\xff", "\xff"},
+      {"a\xff" "b", "\x9e\xff\x9d"},
+      {"\x01\x7f\x80\xfe", "\xfe\x80\x7f\x01"},
+      {"\xc0\xe1\xe2", "\x3f\x1e\x1d"},  // 1251 Cyrillic
+      {"", ""},
+  };
+  for (const Case& c : cases) {
+    std::string buffer = c.text;
+    TransformLabel(buffer.data());
+    EXPECT_EQ(buffer, c.stored) << c.text;
+    ASSERT_EQ(buffer.c_str()[buffer.size()], '\0');
+    TransformLabel(buffer.data());
+    EXPECT_EQ(buffer, c.text) << "twice gives the text back";
+  }
+}
+
+TEST(TransformLabel, StopsAtTheFirstZero) {
+  char text[] = {'a', '\0', 'b', '\0'};
+  TransformLabel(text);
+  EXPECT_EQ(static_cast<unsigned char>(text[0]), 0x9e);
+  EXPECT_EQ(text[2], 'b');
+}
+
+TEST(DegreeWords, TruncateTowardZeroAtOneTenMillionth) {
+  struct Case {
+    double degrees;
+    int32_t word;
+  };
+  const Case cases[] = {
+      {37.61739999, 376173999},  {-12.34567891, -123456789}, {37.75, 377500000},
+      {-0.5, -5000000},          {0.00000009, 0},            {-0.00000009, 0},
+      {180.0, 1800000000},       {-180.0, -1800000000},      {55.7558, 557558000},
+  };
+  for (const Case& c : cases) {
+    EXPECT_EQ(EncodeDegrees(c.degrees), c.word) << c.degrees;
+    EXPECT_NEAR(DecodeDegrees(c.word), c.word / 1e7, 1e-12);
+  }
+}
+
+TEST(LabelBytes, CountsLengthPlusOneOfTheFirstCountEntries) {
+  const std::string longLabel(1100, 'x');
+  const RcString labels[] = {RcString("Park"), RcString(""), RcString(longLabel), RcString("tail")};
+  EXPECT_EQ(LabelBytes(labels, 2), 5 + 1);
+  // Not cut to the 1023 stored bytes: the header word then exceeds the block.
+  EXPECT_EQ(LabelBytes(labels, 3), 5 + 1 + 1101);
+  EXPECT_EQ(LabelBytes(labels, 0), 0);
+  EXPECT_EQ(LabelBytes(nullptr, 3), 3) << "absent entries count 1 each";
+}
+
+}  // namespace
+}  // namespace brinvel
