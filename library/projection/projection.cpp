@@ -1,24 +1,267 @@
 // Projections, scale parameters, view and point conversions.
 #include "projection/projection.h"
 
+#include <cmath>
+#include <cstdint>
+
 namespace brinvel {
 
 uint8_t DefaultProjection = PlainProjection;
 
-int32_t TruncToGrid(double) { return 0; }
-int32_t TruncToGrid(long double) { return 0; }
-double MercatorY(double) { return 0; }
-bool UpdateScaleParameters(MapContext&, double) { return true; }
-void ComputeZoomThresholds(MapContext&) {}
-void GeoToGrid(double, double, int32_t, double, double, double, uint8_t, int32_t*, int32_t*) {}
-void GeoToGridExact(double, double, int32_t, double, double, double, uint8_t, double*, double*) {}
-void GridToGeo(const MapContext&, double, double, double*, double*) {}
-double MercatorOrdinate(const MapContext&, bool, double, double) { return 0; }
-bool GeoToPixel(const MapContext&, double*, double*, double, double, double) { return false; }
-bool PixelToGeo(const MapContext&, double*, double*, double, double) { return false; }
-bool SetParameters(MapContext&, int32_t, int32_t, double, int32_t*, double) { return false; }
-bool SetGetTypeProjections(uint8_t*, bool) { return false; }
-int ScaleLevel(const MapContext&) { return 1; }
-int DrawingLevel(const MapContext&) { return 1; }
+namespace {
+
+// The double constants of the projection formulas, as the stored grids were
+// computed with them; their last bits matter because grid units truncate.
+constexpr double kPi = 3.141592653589793;
+constexpr double kDegToRad = 0.017453292519943295;
+constexpr double kRadToDeg = 57.29577951308232;
+constexpr double kQuarterPi = 0.7853981633974483;
+
+// Held in extended precision: a product with one of these is formed in
+// long double and only the finished product is stored as a double.
+constexpr long double kTenMillionth = 1e-7L;
+constexpr long double kOneOver180 = 0.005555555555555555555555555555555555555556L;
+constexpr long double kOneOverPi = 0.318309886183790671537767526745028724L;
+constexpr long double kOneOverScaleFactor = 0.003543388975170410434288382963811014057687L;
+
+// pi x 10^7 / 111318.85: with it the grid units of one metre are k / 111318.85.
+constexpr double kScaleFactor = 282.2157;
+
+// Degrees per pixel x 10^7 of the 13 scale levels, coarsest first.
+constexpr int32_t kZoomFactors[kZoomThresholdCount] = {50000, 45000, 25000, 15000, 11000, 2500, 750,
+                                                       350,   75,    40,    30,    20,    10};
+
+// Which level a view may show; CurrentLevel indexes the ten per-level arrays.
+constexpr int32_t kHighestMapLevel = kLevels - 1;
+
+// The level the automatic choice falls back to when the map's range names no
+// level (a map without objects keeps LowestLevel 100): level 0 exists on every map.
+constexpr int32_t kFallbackLevel = 0;
+
+// The drawing level of a view that chose its map level itself: above every
+// minLevel of the style rows except the never-drawn 50.
+constexpr int kAllLevelsDrawingLevel = 20;
+
+// Bounds of an int64 as long double; both are powers of two and exact.
+constexpr long double kInt64Limit = 9223372036854775808.0L;
+
+// The radian value of a latitude for the cosine and the north ordinate:
+// degrees x pi x (1/180), formed in extended precision and stored as a double.
+double ExtendedRadians(double degrees) {
+  return static_cast<double>(static_cast<long double>(degrees) * kPi * kOneOver180);
+}
+
+// A double times 180 x (1/pi), formed in extended precision.
+double ExtendedTimes180OverPi(double value) {
+  return static_cast<double>(static_cast<long double>(value) * 180.0L * kOneOverPi);
+}
+
+bool UsableZoom(double zoom) { return std::isfinite(zoom) && zoom > 0.0; }
+
+}  // namespace
+
+int32_t TruncToGrid(long double value) {
+  // Values that fit no int64 (and NaN) give the integer indefinite
+  // 0x8000000000000000 of the x86 conversion, whose low 32 bits are 0.
+  if (!(value >= -kInt64Limit && value < kInt64Limit)) return 0;
+  const int64_t whole = static_cast<int64_t>(value);
+  return static_cast<int32_t>(static_cast<uint32_t>(static_cast<uint64_t>(whole)));
+}
+
+int32_t TruncToGrid(double value) { return TruncToGrid(static_cast<long double>(value)); }
+
+double MercatorY(double phi) {
+  const double r = phi * kDegToRad;
+  return std::log(std::tan(r * 0.5 + kQuarterPi));
+}
+
+bool UpdateScaleParameters(MapContext& map, double cosineOverride) {
+  const long double k = map.UnitsPerDegree;
+  map.BaseScale = static_cast<double>(k * kTenMillionth * kScaleFactor);
+  map.ThresholdUnit = static_cast<double>(kOneOverScaleFactor * map.BaseScale);
+  map.CentreCos = std::cos(ExtendedRadians(map.CentreLat));
+  if (!(cosineOverride > 1.0)) map.CentreCos = cosineOverride;
+  map.UnitsPerDegreeX = map.UnitsPerDegree * map.CentreCos;
+  map.UnitsPerMetre = static_cast<double>(kOneOverPi * map.BaseScale);
+  const double northRadians = ExtendedRadians(map.North);
+  map.NorthOrdinate = std::log(std::tan(northRadians * 0.5 + kQuarterPi));
+  map.MercatorUnits = ExtendedTimes180OverPi(map.UnitsPerDegreeX);
+  map.MercatorCos = ExtendedTimes180OverPi(map.CentreCos);
+  return true;
+}
+
+void ComputeZoomThresholds(MapContext& map) {
+  for (int i = 0; i < kZoomThresholdCount; ++i) {
+    // Truncated straight from the extended product, never rounded to double.
+    map.ZoomThresholds[i] =
+        TruncToGrid(static_cast<long double>(kZoomFactors[i]) * static_cast<long double>(map.ThresholdUnit));
+  }
+  map.OriginX = 0;
+  map.OriginY = 0;
+  map.Zoom = 1.0;
+  map.UnitsPerPixel = map.BaseScale / (map.Zoom * kPi);
+}
+
+void GeoToGridExact(double lon, double lat, int32_t k, double cosine, double west, double north,
+                    uint8_t projection, double* x, double* y) {
+  double t = lon - west;
+  t = cosine * t;
+  *x = k * t;
+  if (projection == MercatorProjection) {
+    const double m = ExtendedTimes180OverPi(cosine);
+    t = MercatorY(north) - MercatorY(lat);
+    t = m * t;
+  } else {
+    t = north - lat;
+  }
+  *y = k * t;
+}
+
+void GeoToGrid(double lon, double lat, int32_t k, double cosine, double west, double north,
+               uint8_t projection, int32_t* x, int32_t* y) {
+  double exactX = 0.0;
+  double exactY = 0.0;
+  GeoToGridExact(lon, lat, k, cosine, west, north, projection, &exactX, &exactY);
+  *x = TruncToGrid(exactX);
+  *y = TruncToGrid(exactY);
+}
+
+void GridToGeo(const MapContext& map, double x, double y, double* lon, double* lat) {
+  const double k = map.UnitsPerDegree;
+  *lon = ((x / k) / map.CentreCos) + map.West;
+  double t = y / k;
+  if (map.Projection == MercatorProjection) {
+    t = t / map.MercatorCos;
+    t = map.NorthOrdinate - t;
+    *lat = kRadToDeg * std::atan(std::sinh(t));
+  } else {
+    // Unknown projection codes are read as plain, as GeoToGrid writes them.
+    *lat = map.North - t;
+  }
+}
+
+double MercatorOrdinate(const MapContext& map, bool forward, double value, double unitsPerPixel) {
+  double t;
+  if (forward) {
+    t = map.NorthOrdinate - MercatorY(value);
+    t = map.MercatorUnits * t;
+    return t / unitsPerPixel;
+  }
+  t = value - map.OriginY;
+  t = unitsPerPixel * t;
+  t = t / map.UnitsPerDegreeX;
+  t = kDegToRad * t;
+  t = map.NorthOrdinate - t;
+  return kRadToDeg * std::atan(std::sinh(t));
+}
+
+bool GeoToPixel(const MapContext& map, double* x, double* y, double zoom, double lon, double lat) {
+  // A zoom that is not a positive number has no pixel grid: refused.
+  if (x == nullptr || y == nullptr || !UsableZoom(zoom)) return false;
+  const double d = map.UnitsPerMetre / zoom;
+  if (d == 0.0) return false;
+  double t = lon - map.West;
+  t = map.UnitsPerDegreeX * t;
+  *x = t / d;
+  if (map.Projection == PlainProjection) {
+    t = map.North - lat;
+    t = map.UnitsPerDegree * t;
+    *y = t / d;
+    return true;
+  }
+  if (map.Projection == MercatorProjection) {
+    *y = MercatorOrdinate(map, true, lat, d);
+    return true;
+  }
+  return false;
+}
+
+bool PixelToGeo(const MapContext& map, double* lon, double* lat, double x, double y) {
+  if (lon == nullptr || lat == nullptr || map.UnitsPerPixel == 0.0) return false;
+  double t = x - map.OriginX;
+  t = map.UnitsPerPixel * t;
+  t = t / map.UnitsPerDegreeX;
+  *lon = t + map.West;
+  if (map.Projection == PlainProjection) {
+    t = y - map.OriginY;
+    t = map.UnitsPerPixel * t;
+    t = t / map.UnitsPerDegree;
+    *lat = map.North - t;
+    return true;
+  }
+  if (map.Projection == MercatorProjection) {
+    *lat = MercatorOrdinate(map, false, y, map.UnitsPerPixel);
+    return true;
+  }
+  return false;
+}
+
+namespace {
+
+// The highest declared level whose scale denominator does not exceed the
+// view's, kept within the map's range; LowestLevel when none qualifies.
+int32_t AutomaticLevel(const MapContext& map, double scale) {
+  const int32_t last = (map.LevelCount < kLevels ? map.LevelCount : kLevels) - 1;
+  for (int32_t i = last; i >= 0; --i) {
+    if (map.LevelScales[i] <= scale) {
+      int32_t level = i;
+      if (level > map.HighestLevel) level = map.HighestLevel;
+      if (level < map.LowestLevel) level = map.LowestLevel;
+      return level;
+    }
+  }
+  return map.LowestLevel;
+}
+
+}  // namespace
+
+bool SetParameters(MapContext& map, int32_t originX, int32_t originY, double zoom, int32_t* level,
+                   double scale) {
+  // A zoom that is not a positive number gives no view; the old view stays.
+  if (level == nullptr || !UsableZoom(zoom)) return false;
+  map.UnitsPerPixel = map.BaseScale / (zoom * kPi);
+  map.OriginX = originX;
+  map.OriginY = originY;
+  map.Zoom = zoom;
+
+  if (*level >= 0 && *level <= kHighestMapLevel) {
+    map.CurrentLevel = *level;
+    map.AllLevels = 0;
+  } else {
+    int32_t chosen;
+    if (map.LowestLevel == map.HighestLevel) {
+      map.AllLevels = 0;
+      chosen = map.LowestLevel;
+    } else {
+      map.AllLevels = 1;
+      chosen = AutomaticLevel(map, scale);
+    }
+    // A map without objects (LowestLevel 100) names no level; the renderer
+    // and selection index per-level arrays with CurrentLevel.
+    if (chosen < 0 || chosen > kHighestMapLevel) chosen = kFallbackLevel;
+    *level = chosen;
+    map.CurrentLevel = chosen;
+  }
+  return map.UnitsPerPixel != 0.0;
+}
+
+bool SetGetTypeProjections(uint8_t* projection, bool set) {
+  if (projection == nullptr) return false;
+  if (set) {
+    if (*projection >= 2) return false;
+    DefaultProjection = *projection;
+    return true;
+  }
+  *projection = DefaultProjection;
+  return true;
+}
+
+int ScaleLevel(const MapContext& map) {
+  int count = 0;
+  while (count < kZoomThresholdCount && map.ZoomThresholds[count] >= map.UnitsPerPixel) ++count;
+  return count > 0 ? count : 1;
+}
+
+int DrawingLevel(const MapContext& map) { return map.AllLevels != 0 ? kAllLevelsDrawingLevel : ScaleLevel(map); }
 
 }  // namespace brinvel

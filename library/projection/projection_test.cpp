@@ -1,0 +1,305 @@
+// Tests of truncation to the grid, the scale parameters, the two projections
+// and the single-point conversions between degrees, grid units and pixels.
+#include "projection/projection.h"
+
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <limits>
+
+namespace brinvel {
+namespace {
+
+constexpr int32_t kLargestK = 2147483647;
+// Metres of one degree as the scale constant 282.2157 takes them (about 111318.85).
+const double kMetresPerDegree = 1e7 * M_PI / 282.2157;
+constexpr double kNaN = std::numeric_limits<double>::quiet_NaN();
+constexpr double kInf = std::numeric_limits<double>::infinity();
+
+// A map as an open leaves it: box, k and centre set, scale parameters derived
+// and the view reset.
+void PrepareMap(MapContext& map, int32_t k, double west, double north, double east, double south,
+                uint8_t projection) {
+  map.UnitsPerDegree = k;
+  map.West = west;
+  map.North = north;
+  map.East = east;
+  map.South = south;
+  map.CentreLon = (west + east) / 2;
+  map.CentreLat = (north + south) / 2;
+  map.Projection = projection;
+  UpdateScaleParameters(map, 2.0);
+  ComputeZoomThresholds(map);
+}
+
+// The Mercator ordinate in a form that shares nothing with the library's.
+double ReferenceMercator(double degrees) { return std::asinh(std::tan(degrees * M_PI / 180.0)); }
+
+TEST(TruncToGrid, TruncatesTowardZeroAndKeepsLow32Bits) {
+  struct Case {
+    double value;
+    int32_t expected;
+  };
+  const Case cases[] = {
+      {0.4, 0},
+      {-0.4, 0},
+      {2.9, 2},
+      {-2.9, -2},
+      {2147483647.9, 2147483647},
+      {2147483648.0, std::numeric_limits<int32_t>::min()},
+      {4294967296.0 + 5.0, 5},
+      {-4294967297.0, -1},
+      {3e9, -1294967296},
+      {-9223372036854775808.0, 0},  // the smallest int64 itself
+      {1e19, 0},
+      {-1e19, 0},
+      {kNaN, 0},
+      {kInf, 0},
+      {-kInf, 0},
+  };
+  for (const Case& c : cases) {
+    EXPECT_EQ(TruncToGrid(c.value), c.expected) << c.value;
+    EXPECT_EQ(TruncToGrid(static_cast<long double>(c.value)), c.expected) << c.value;
+  }
+}
+
+TEST(TruncToGrid, LongDoubleKeepsValuesThatADoubleWouldRound) {
+  // 2^63 - 1 exists only in extended precision; as a double it would be 2^63.
+  EXPECT_EQ(TruncToGrid(9223372036854775807.0L), -1);
+  EXPECT_EQ(TruncToGrid(9223372036854775808.0L), 0);
+  EXPECT_EQ(TruncToGrid(4294967298.75L), 2);
+}
+
+TEST(ScaleParameters, LargestGridGivesThresholdsOfItsUnit) {
+  MapContext map;
+  PrepareMap(map, kLargestK, 37.0, 56.0, 38.0, 55.0, PlainProjection);
+  EXPECT_NEAR(map.ThresholdUnit, 214.7483647, 1e-9);
+  EXPECT_NEAR(map.BaseScale, 214.7483647 * 282.2157, 1e-7);
+  const int32_t expected[kZoomThresholdCount] = {10737418, 9663676, 5368709, 3221225, 2362232,
+                                                 536870,   161061,  75161,   16106,   8589,
+                                                 6442,     4294,    2147};
+  for (int i = 0; i < kZoomThresholdCount; ++i) EXPECT_EQ(map.ZoomThresholds[i], expected[i]) << i;
+  // The view right after an open: origin 0, zoom 1, k x 1e-7 x 282.2157 / pi.
+  EXPECT_NEAR(map.UnitsPerPixel, 19291.2852652663497, 1e-9);
+  EXPECT_EQ(map.OriginX, 0);
+  EXPECT_EQ(map.OriginY, 0);
+  EXPECT_EQ(map.Zoom, 1.0);
+  EXPECT_NEAR(map.UnitsPerMetre, kLargestK / kMetresPerDegree, 1e-7);
+}
+
+TEST(ScaleParameters, CosineOverrideAppliesUpToOne) {
+  struct Case {
+    double override;
+    double expectedCos;
+  };
+  const double computed = std::cos(50.0 * M_PI / 180.0);
+  const Case cases[] = {{2.0, computed}, {1.0000001, computed}, {1.0, 1.0}, {0.25, 0.25}, {-0.5, -0.5}};
+  for (const Case& c : cases) {
+    MapContext map;
+    map.UnitsPerDegree = 1000;
+    map.CentreLat = 50.0;
+    map.North = 51.0;
+    UpdateScaleParameters(map, c.override);
+    EXPECT_NEAR(map.CentreCos, c.expectedCos, 1e-15) << c.override;
+    EXPECT_NEAR(map.UnitsPerDegreeX, 1000 * c.expectedCos, 1e-12) << c.override;
+    EXPECT_NEAR(map.MercatorCos, c.expectedCos * 180.0 / M_PI, 1e-13) << c.override;
+    EXPECT_NEAR(map.MercatorUnits, 1000 * c.expectedCos * 180.0 / M_PI, 1e-10) << c.override;
+    EXPECT_NEAR(map.NorthOrdinate, ReferenceMercator(51.0), 1e-14) << c.override;
+  }
+}
+
+TEST(ScaleParameters, ComputedWhateverTheProjectionAndViewUntouchedByUpdate) {
+  MapContext map;
+  map.UnitsPerDegree = 5000;
+  map.CentreLat = 10.0;
+  map.North = 11.0;
+  map.Projection = 7;
+  map.UnitsPerPixel = 3.0;
+  map.OriginX = 12;
+  map.Zoom = 4.0;
+  EXPECT_TRUE(UpdateScaleParameters(map, 2.0));
+  EXPECT_NEAR(map.NorthOrdinate, ReferenceMercator(11.0), 1e-14);
+  EXPECT_EQ(map.UnitsPerPixel, 3.0);
+  EXPECT_EQ(map.OriginX, 12);
+  EXPECT_EQ(map.Zoom, 4.0);
+}
+
+TEST(MercatorY, MatchesTheOrdinateOfTheSphere) {
+  for (double phi : {-80.0, -45.0, -1.0, 0.0, 0.5, 30.0, 45.0, 60.0, 85.0}) {
+    EXPECT_NEAR(MercatorY(phi), ReferenceMercator(phi), 1e-14) << phi;
+  }
+}
+
+TEST(GeoToGrid, TruncatesFractionsOfAUnitTowardZero) {
+  // k = 1000 and cosine 1: one grid unit is 0.001 degree.
+  struct Case {
+    double lon, lat;
+    int32_t x, y;
+  };
+  const Case cases[] = {
+      {20.0 - 0.0004, 60.0, 0, 0},        // 0.4 unit west of the box: 0, not -1
+      {20.0 + 0.0029, 60.0, 2, 0},        // 2.9 units east: 2
+      {20.0, 60.0 + 0.0004, 0, 0},        // 0.4 unit north of the box
+      {20.0, 60.0 - 0.0029, 0, 2},        // 2.9 units south
+      {20.0 - 0.0029, 60.0 + 0.0029, -2, -2},
+      {21.5, 59.25, 1500, 750},
+  };
+  for (const Case& c : cases) {
+    for (uint8_t projection : {uint8_t{0}, uint8_t{2}}) {  // codes other than 1 read as plain
+      int32_t x = 99, y = 99;
+      GeoToGrid(c.lon, c.lat, 1000, 1.0, 20.0, 60.0, projection, &x, &y);
+      EXPECT_EQ(x, c.x) << c.lon << " " << c.lat;
+      EXPECT_EQ(y, c.y) << c.lon << " " << c.lat;
+    }
+  }
+}
+
+TEST(GeoToGrid, LongitudeScaledByCosineAndMercatorLatitude) {
+  const int32_t k = 100000;
+  const double c = 0.5;
+  int32_t x = 0, y = 0;
+  GeoToGrid(31.0, 58.0, k, c, 30.0, 60.0, MercatorProjection, &x, &y);
+  EXPECT_EQ(x, 50000);
+  const double expectedY = k * c * 180.0 / M_PI * (ReferenceMercator(60.0) - ReferenceMercator(58.0));
+  EXPECT_NEAR(y, expectedY, 1.0);
+  double exactX = 0, exactY = 0;
+  GeoToGridExact(31.0, 58.0, k, c, 30.0, 60.0, MercatorProjection, &exactX, &exactY);
+  EXPECT_NEAR(exactY, expectedY, 1e-6);
+  EXPECT_EQ(y, static_cast<int32_t>(exactY));
+}
+
+TEST(GridToGeo, InvertsGeoToGridInBothProjections) {
+  for (uint8_t projection : {uint8_t{PlainProjection}, uint8_t{MercatorProjection}}) {
+    MapContext map;
+    PrepareMap(map, 2000000, 36.5, 56.2, 38.1, 55.1, projection);
+    for (double lon : {36.5, 37.123456, 38.1}) {
+      for (double lat : {56.2, 55.654321, 55.1}) {
+        double gx = 0, gy = 0;
+        GeoToGridExact(lon, lat, map.UnitsPerDegree, map.CentreCos, map.West, map.North, projection,
+                       &gx, &gy);
+        double backLon = 0, backLat = 0;
+        GridToGeo(map, gx, gy, &backLon, &backLat);
+        EXPECT_NEAR(backLon, lon, 1e-9) << int(projection);
+        EXPECT_NEAR(backLat, lat, 1e-9) << int(projection);
+      }
+    }
+  }
+}
+
+TEST(GeoToPixel, CornerOfTheBoxIsTheOriginWhateverTheView) {
+  for (uint8_t projection : {uint8_t{PlainProjection}, uint8_t{MercatorProjection}}) {
+    MapContext map;
+    PrepareMap(map, kLargestK, 37.3, 55.9, 37.9, 55.5, projection);
+    map.OriginX = 400;
+    map.OriginY = -300;
+    map.UnitsPerPixel = 12.5;
+    map.Zoom = 7.0;
+    double x = 99, y = 99;
+    ASSERT_TRUE(GeoToPixel(map, &x, &y, 3.0, map.West, map.North)) << int(projection);
+    EXPECT_EQ(x, 0.0);
+    if (projection == PlainProjection) {
+      EXPECT_EQ(y, 0.0);
+    } else {
+      // The north ordinate uses a radian factor that differs in its last bits.
+      EXPECT_NEAR(y, 0.0, 1e-6);
+    }
+  }
+}
+
+TEST(GeoToPixel, OneDegreeIsTheMetresOfADegreeTimesZoom) {
+  MapContext map;
+  PrepareMap(map, 1000000, 10.0, 60.0, 12.0, 59.0, PlainProjection);
+  const double zoom = 0.02;
+  double x = 0, y = 0;
+  ASSERT_TRUE(GeoToPixel(map, &x, &y, zoom, 10.5, 59.75));
+  EXPECT_NEAR(x, 0.5 * map.CentreCos * kMetresPerDegree * zoom, 1e-6);
+  EXPECT_NEAR(y, 0.25 * kMetresPerDegree * zoom, 1e-6);
+
+  map.Projection = MercatorProjection;
+  ASSERT_TRUE(GeoToPixel(map, &x, &y, zoom, 10.5, 59.75));
+  const double rows = map.CentreCos * 180.0 / M_PI * (ReferenceMercator(60.0) - ReferenceMercator(59.75));
+  EXPECT_NEAR(y, rows * kMetresPerDegree * zoom, 1e-6);
+}
+
+TEST(GeoToPixel, RefusalsLeaveTheOutputsAsTheyAre) {
+  MapContext map;
+  PrepareMap(map, 1000000, 10.0, 60.0, 12.0, 59.0, PlainProjection);
+  for (double zoom : {0.0, -1.0, kNaN, kInf, -kInf}) {
+    double x = 99, y = 99;
+    EXPECT_FALSE(GeoToPixel(map, &x, &y, zoom, 11.0, 59.5)) << zoom;
+    EXPECT_EQ(x, 99);
+    EXPECT_EQ(y, 99);
+  }
+  // A map with k = 0 has no metres per unit: nothing written.
+  MapContext flat;
+  PrepareMap(flat, 0, 10.0, 60.0, 12.0, 59.0, PlainProjection);
+  double x = 99, y = 99;
+  EXPECT_FALSE(GeoToPixel(flat, &x, &y, 1.0, 11.0, 59.5));
+  EXPECT_EQ(x, 99);
+  EXPECT_EQ(y, 99);
+  // An unknown projection writes x only.
+  map.Projection = 2;
+  EXPECT_FALSE(GeoToPixel(map, &x, &y, 1.0, 11.0, 59.5));
+  EXPECT_NE(x, 99);
+  EXPECT_EQ(y, 99);
+}
+
+TEST(PixelToGeo, OriginOfTheViewIsTheNorthWestCorner) {
+  MapContext map;
+  PrepareMap(map, 3000000, 29.5, 60.1, 30.7, 59.6, PlainProjection);
+  int32_t level = 0;
+  ASSERT_TRUE(SetParameters(map, 250, -75, 0.3, &level, 5000));
+  double lon = 0, lat = 0;
+  ASSERT_TRUE(PixelToGeo(map, &lon, &lat, 250, -75));
+  EXPECT_EQ(lon, map.West);
+  EXPECT_EQ(lat, map.North);
+}
+
+TEST(PixelToGeo, InvertsGeoToPixelAtTheViewsZoomInBothProjections) {
+  for (uint8_t projection : {uint8_t{PlainProjection}, uint8_t{MercatorProjection}}) {
+    MapContext map;
+    PrepareMap(map, 3000000, 29.5, 60.1, 30.7, 59.6, projection);
+    int32_t level = 0;
+    const double zoom = 0.05;
+    ASSERT_TRUE(SetParameters(map, 0, 0, zoom, &level, 5000));
+    for (double lon : {29.5, 30.0, 30.7}) {
+      for (double lat : {60.1, 59.8, 59.6}) {
+        double x = 0, y = 0;
+        ASSERT_TRUE(GeoToPixel(map, &x, &y, zoom, lon, lat));
+        double backLon = 0, backLat = 0;
+        ASSERT_TRUE(PixelToGeo(map, &backLon, &backLat, x, y));
+        EXPECT_NEAR(backLon, lon, 1e-9) << int(projection);
+        EXPECT_NEAR(backLat, lat, 1e-9) << int(projection);
+      }
+    }
+  }
+}
+
+TEST(PixelToGeo, RefusesWithoutAViewAndWritesOnlyLongitudeForUnknownProjection) {
+  MapContext map;
+  PrepareMap(map, 3000000, 29.5, 60.1, 30.7, 59.6, PlainProjection);
+  map.UnitsPerPixel = 0.0;
+  double lon = 99, lat = 99;
+  EXPECT_FALSE(PixelToGeo(map, &lon, &lat, 10, 10));
+  EXPECT_EQ(lon, 99);
+  EXPECT_EQ(lat, 99);
+  map.UnitsPerPixel = 10.0;
+  map.Projection = 3;
+  EXPECT_FALSE(PixelToGeo(map, &lon, &lat, 10, 10));
+  EXPECT_NE(lon, 99);
+  EXPECT_EQ(lat, 99);
+}
+
+TEST(MercatorOrdinate, InverseTakesOffTheViewOrigin) {
+  MapContext map;
+  PrepareMap(map, 3000000, 29.5, 60.1, 30.7, 59.6, MercatorProjection);
+  map.OriginY = 40;
+  const double u = 25.0;
+  const double row = MercatorOrdinate(map, true, 59.9, u);
+  EXPECT_GT(row, 0.0);
+  EXPECT_NEAR(MercatorOrdinate(map, false, row + 40, u), 59.9, 1e-9);
+  EXPECT_NEAR(MercatorOrdinate(map, false, 40, u), 60.1, 1e-12);
+}
+
+}  // namespace
+}  // namespace brinvel
