@@ -149,7 +149,9 @@ HGDIOBJ SelectObject(HDC dc, HGDIOBJ object) {
 bool DeleteObject(HGDIOBJ object) {
   {
     std::lock_guard<std::mutex> lock(g_mutex);
-    if (!object || object->stock || g_objects.count(object) == 0) return false;
+    // Membership first: a stale handle must not be followed. Stock objects
+    // are never in the set.
+    if (!object || g_objects.count(object) == 0) return false;
     // Deleting an object that a context still draws with would leave that
     // context holding a dangling handle.
     if (object->selectedIn > 0) return false;

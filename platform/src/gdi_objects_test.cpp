@@ -93,7 +93,9 @@ TEST(GdiObjectsTest, BadHandlesAreRefused) {
   EXPECT_FALSE(DeleteObject(pen)) << "deleted twice";
   EXPECT_FALSE(DeleteObject(nullptr));
   EXPECT_EQ(SelectObject(dc, nullptr), nullptr);
-  EXPECT_EQ(SelectObject(nullptr, MakePen(PS_SOLID, 1, kRed)), nullptr);
+  HPEN other = MakePen(PS_SOLID, 1, kRed);
+  EXPECT_EQ(SelectObject(nullptr, other), nullptr);
+  EXPECT_TRUE(DeleteObject(other));
   EXPECT_EQ(CreatePenIndirect(nullptr), nullptr);
   EXPECT_EQ(CreateBrushIndirect(nullptr), nullptr);
   EXPECT_EQ(CreateFontIndirectA(nullptr), nullptr);
