@@ -3,12 +3,13 @@
 #pragma once
 
 #include <QTime>
+#include <QTimer>
 #include <QWidget>
 
 #include "host_services.h"
 #include "ui_TFORM1.h"
 
-class QTimer;
+
 
 namespace brinvel {
 

@@ -77,6 +77,7 @@ void TForm2::showEvent(QShowEvent* event) {
 }
 
 void TForm2::PrepareList(QTreeWidget* list) {
+  list->header()->setStretchLastSection(false);
   for (int column = 0; column < 3; ++column) list->setColumnWidth(column, kColumnWidths[column]);
   list->clear();
   list->setEditTriggers(QAbstractItemView::NoEditTriggers);

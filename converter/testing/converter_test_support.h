@@ -15,6 +15,8 @@
 #include "host_services.h"
 #include "platform/kernel.h"
 #include "type_tables.h"
+#include "unit1.h"
+#include "unit2.h"
 
 namespace brinvel {
 

@@ -1,0 +1,392 @@
+// The main window against a stand-in library: binding, the instruction
+// lines, opening, re-projection and re-sorting requests, saving, the save
+// button's states, the settings file at show and at exit, and the clock.
+#include "unit1.h"
+
+#include <QFile>
+#include <QPlainTextEdit>
+
+#include "converter_test_support.h"
+#include "unit1_globals.h"
+
+namespace brinvel {
+namespace {
+
+const QStringList kInstructionLines = {
+    QStringLiteral("Векторный компонент открыт. Откройте карту."),
+    QStringLiteral("1. Выберете проекцию и приоритеты для *.mp."),
+    QStringLiteral("2. Откройте карту."),
+    QStringLiteral("3. Выберете способ конвертирования карты."),
+    QStringLiteral("4. Сохраните карту.")};
+const QString kNoIni = QStringLiteral("*.ini файл не найден.");
+
+class MainWindowTest : public ConverterTest {
+ protected:
+  // Shows the window with the stand-in library and forgets the start's log.
+  void StartReady() {
+    InstallLibrary(Library::Fake);
+    ShowMainWindow();
+    form1_->Memo1->clear();
+    fake().calls.clear();
+  }
+  // The operator picks an item of the projection box.
+  void ChooseProjection(int index) {
+    form1_->ComboBox1->setCurrentIndex(index);
+    emit form1_->ComboBox1->activated(index);
+  }
+  void Open(const QString& path) {
+    host_.answers.push_back(path);
+    form1_->Button2->click();
+  }
+  QString MapPath(const char* name) const { return ProgramFolder() + QString::fromUtf8(name); }
+};
+
+TEST_F(MainWindowTest, MissingLibraryLeavesOneLineAndEveryControlDisabled) {
+  for (Library library : {Library::None, Library::FakeWithoutSave}) {
+    SCOPED_TRACE(static_cast<int>(library));
+    QFile::remove(ProgramFolder() + "libBrinvel.so");
+    InstallLibrary(library);
+    ShowMainWindow();
+    EXPECT_EQ(LogLines(),
+              QStringList{QStringLiteral("Неверно указан путь к векторному компоненту.")});
+    for (QWidget* w : std::initializer_list<QWidget*>{form1_->Button2, form1_->Button3,
+                                                      form1_->Button4, form1_->ComboBox1,
+                                                      form1_->RadioButton1}) {
+      EXPECT_FALSE(w->isEnabled()) << w->objectName().toStdString();
+    }
+    EXPECT_EQ(LibraryHandle, nullptr);
+    EXPECT_TRUE(host_.boxes.empty());
+    PrioritiesShown = 1;  // even so, nothing is written without a library
+    CloseMainWindow();
+    EXPECT_FALSE(QFile::exists(SettingsFile()));
+    EXPECT_TRUE(fake().calls.empty());
+  }
+}
+
+TEST_F(MainWindowTest, ShowBindsTheLibraryAndWritesTheInstructions) {
+  InstallLibrary(Library::Fake);
+  fake().libraryProjection = 1;
+  ShowMainWindow();
+  EXPECT_EQ(LogLines(), kInstructionLines + QStringList{kNoIni});
+  EXPECT_NE(LibraryHandle, nullptr);
+  EXPECT_TRUE(form1_->Button2->isEnabled());
+  EXPECT_TRUE(form1_->ComboBox1->isEnabled());
+  EXPECT_TRUE(form1_->Button4->isEnabled());
+  EXPECT_FALSE(form1_->Button3->isEnabled());
+  EXPECT_FALSE(form1_->RadioButton1->isEnabled());
+  EXPECT_TRUE(form1_->RadioButton1->isChecked());
+  // The projection is read back; the box keeps its stored selection.
+  EXPECT_EQ(fake().calls, std::vector<std::string>{"GetProjection"});
+  EXPECT_EQ(LibraryProjection, 1);
+  EXPECT_EQ(form1_->ComboBox1->currentIndex(), 0);
+  EXPECT_EQ(form1_->Label1->text(), QStringLiteral("09:05:07"));
+  EXPECT_EQ(form1_->OpenDialog1.InitialDir, ProgramFolder());
+  EXPECT_EQ(form1_->SaveDialog1.InitialDir, ProgramFolder());
+  // Without a settings file the library keeps its own priorities.
+  EXPECT_TRUE(fake().prioritySets.empty());
+}
+
+TEST_F(MainWindowTest, TheWindowsFormAsStored) {
+  InstallLibrary(Library::Fake);
+  ShowMainWindow();
+  EXPECT_EQ(form1_->windowTitle(), QStringLiteral("Orvanta 1.0.7"));
+  EXPECT_EQ(form1_->ComboBox1->count(), 2);
+  EXPECT_EQ(form1_->ComboBox1->itemText(0), QStringLiteral("Обычная проекция"));
+  EXPECT_EQ(form1_->ComboBox1->itemText(1), QStringLiteral("Проекция Меркатора"));
+  EXPECT_EQ(form1_->Button2->text(), QStringLiteral("Открыть карту"));
+  EXPECT_EQ(form1_->Button3->text(), QStringLiteral("СОХРАНИТЬ КАРТУ"));
+  EXPECT_EQ(form1_->Button4->text(), QStringLiteral("Приоритеты"));
+  EXPECT_EQ(form1_->CheckBox1->text(), QStringLiteral("Изменить приоритеты *.lxv"));
+  EXPECT_EQ(form1_->CheckBox2->text(), QStringLiteral("Изменить проекцию *.lxv"));
+  EXPECT_FALSE(form1_->CheckBox1->isChecked());
+  EXPECT_FALSE(form1_->CheckBox2->isChecked());
+  EXPECT_TRUE(form1_->Memo1->isReadOnly());
+  EXPECT_EQ(form1_->Timer1->interval(), 1000);
+  EXPECT_TRUE(form1_->Timer1->isActive());
+  // Rows top to bottom: title, step 1, check boxes, step 2, 3, 4, log, about.
+  const QWidget* order[] = {form1_->GroupBox1, form1_->ComboBox1,    form1_->CheckBox2,
+                            form1_->Button2,   form1_->RadioButton1, form1_->Button3,
+                            form1_->GroupBox2, form1_->GroupBox4};
+  for (size_t i = 1; i < std::size(order); ++i) {
+    EXPECT_LT(order[i - 1]->geometry().bottom(), order[i]->geometry().top())
+        << order[i]->objectName().toStdString();
+  }
+  // The open dialog offers both formats together first.
+  EXPECT_EQ(form1_->OpenDialog1.Filter,
+            QStringLiteral("Lorix формат (*.lxv)|*.lxv|Польский формат (*.mp)|*.mp|"
+                           "Все поддерживаемые форматы|*.lxv; *.mp"));
+  EXPECT_EQ(form1_->OpenDialog1.FilterIndex, 3);
+}
+
+TEST_F(MainWindowTest, SettingsFilePushedAtShowReachesTheLibrary) {
+  WriteSettings("0; 0x10f13; 9;\r\n1; 0x4b; 0;\r\n");
+  InstallLibrary(Library::Fake);
+  ShowMainWindow();
+  EXPECT_EQ(LogLines(), kInstructionLines);  // found: no "*.ini" line
+  EXPECT_EQ((fake().priorities[{0, 0x10f13}]), 9);
+  EXPECT_EQ((fake().priorities[{1, 0x4b}]), 0);
+  // Every row but the two catch-all rows is sent once.
+  EXPECT_EQ(fake().prioritySets.size(), size_t(52 + 103));
+  for (const auto& [code, value] : fake().prioritySets) {
+    EXPECT_NE(code, 0x10fff);
+    EXPECT_NE(code, 0xff);
+  }
+}
+
+TEST_F(MainWindowTest, OpeningLogsEachStepInOrder) {
+  StartReady();
+  const QString first = MapPath("first.mp");
+  Open(first);
+  EXPECT_EQ(LogLines(), (QStringList{QStringLiteral("Проекция установлена"),
+                                     QStringLiteral("Считанная проекция:"),
+                                     QStringLiteral("Обычная проекция"), first,
+                                     QStringLiteral("Карта открыта!")}));
+  EXPECT_EQ(beeps_, (std::vector<std::pair<uint32_t, uint32_t>>{{500, 50}}));
+  EXPECT_EQ(fake().calls,
+            (std::vector<std::string>{"CloseMapHandle 0", "SetProjection 0",
+                                      "CreateMap " + first.toStdString(),
+                                      "ChangeProjectionAndPriority", "GetProjection"}));
+  ASSERT_EQ(host_.dialogs.size(), 1u);
+  EXPECT_EQ(host_.dialogs[0].FilterIndex, 3);
+  EXPECT_EQ(form1_->Label3->text(), first);  // a short path fits whole
+  EXPECT_EQ(form1_->SaveDialog1.FileName, MapPath("first.lxv"));
+  EXPECT_TRUE(form1_->Button3->isEnabled());
+  EXPECT_TRUE(form1_->RadioButton1->isEnabled());
+  EXPECT_EQ(MapOpened, 1);
+  EXPECT_TRUE(host_.boxes.empty());
+
+  // A second open releases the first map before anything else.
+  form1_->Memo1->clear();
+  const QString second = MapPath("second.lxv");
+  Open(second);
+  EXPECT_EQ(LogLines().mid(0, 2), (QStringList{QStringLiteral("Предыдущая карта удалена."),
+                                               QStringLiteral("Проекция установлена")}));
+  EXPECT_EQ(fake().openMaps, 1);
+}
+
+TEST_F(MainWindowTest, LongPathIsShortenedToTheLabelsWidth) {
+  StartReady();
+  const QString deep = QStringLiteral("/home/operator/maps/region/very long folder name/"
+                                      "another long folder name/city_of_somewhere.mp");
+  Open(deep);
+  const QString shown = form1_->Label3->text();
+  EXPECT_TRUE(shown.endsWith(QStringLiteral("/city_of_somewhere.mp"))) << shown.toStdString();
+  EXPECT_TRUE(shown.contains(QStringLiteral("..."))) << shown.toStdString();
+  EXPECT_LE(QFontMetrics(form1_->Label3->font()).horizontalAdvance(shown), 250);
+  EXPECT_TRUE(LogLines().contains(deep));  // the log keeps the whole name
+}
+
+TEST_F(MainWindowTest, FailedOpenReportsAndDisablesSaving) {
+  StartReady();
+  Open(MapPath("good.mp"));
+  form1_->Memo1->clear();
+  fake().createSucceeds = false;
+  Open(MapPath("missing.mp"));
+  EXPECT_EQ(LogLines(), (QStringList{QStringLiteral("Предыдущая карта удалена."),
+                                     QStringLiteral("Проекция установлена"),
+                                     QStringLiteral("Карта не открыта!")}));
+  EXPECT_EQ(form1_->Label3->text(), QStringLiteral("Ошибка при открытии."));
+  ASSERT_EQ(host_.boxes.size(), 1u);
+  EXPECT_EQ(host_.boxes[0].text, QStringLiteral("Карту открыть не удалось."));
+  EXPECT_EQ(host_.boxes[0].caption, QStringLiteral("Ошибка"));
+  EXPECT_EQ(host_.boxes[0].flags, MB_OK | MB_ICONERROR);
+  EXPECT_FALSE(form1_->Button3->isEnabled());
+  EXPECT_FALSE(form1_->RadioButton1->isEnabled());
+  EXPECT_EQ(MapOpened, 0);
+  EXPECT_EQ(MapHandle, nullptr);
+  EXPECT_EQ(fake().openMaps, 0);
+  EXPECT_EQ(beeps_.size(), 1u);  // only the good open beeped
+
+  // After a failed open no projection choice enables saving.
+  for (int index : {1, 0, 1, 0}) {
+    ChooseProjection(index);
+    EXPECT_FALSE(form1_->Button3->isEnabled()) << index;
+  }
+  // Nor is a save possible without a map.
+  form1_->Memo1->clear();
+  host_.answers.push_back(MapPath("out.lxv"));
+  form1_->Button3Click();
+  EXPECT_EQ(LogLines(), QStringList{QStringLiteral("Карта не открыта!")});
+  EXPECT_EQ(host_.boxes.size(), 1u);
+}
+
+TEST_F(MainWindowTest, CancelledDialogsChangeNothing) {
+  StartReady();
+  Open(MapPath("kept.mp"));
+  const QStringList log = LogLines();
+  const QString label = form1_->Label3->text();
+  fake().calls.clear();
+  host_.answers.push_back(std::nullopt);
+  form1_->Button2->click();
+  host_.answers.push_back(std::nullopt);
+  form1_->Button3->click();
+  EXPECT_TRUE(fake().calls.empty());
+  EXPECT_EQ(LogLines(), log);
+  EXPECT_EQ(form1_->Label3->text(), label);
+  EXPECT_EQ(fake().openMaps, 1);
+  EXPECT_TRUE(form1_->Button3->isEnabled());
+  EXPECT_EQ(beeps_.size(), 1u);
+}
+
+TEST_F(MainWindowTest, ReSortIsAskedOnlyForOwnFormatFilesWithCheckBox1) {
+  const struct {
+    const char* name;
+    bool checked;
+    uint8_t changePriorities;
+  } cases[] = {
+      {"A.LXV", true, 1}, {"A.LXV", false, 0}, {"b.lxv", true, 1}, {"c.LxV", true, 1},
+      {"map.mp", true, 0}, {"map.MP", true, 0}, {"map.lxv.mp", true, 0}, {"lxv", true, 0},
+  };
+  StartReady();
+  for (const auto& c : cases) {
+    form1_->CheckBox1->setChecked(c.checked);
+    Open(MapPath(c.name));
+    ASSERT_FALSE(fake().changes.empty());
+    EXPECT_EQ(fake().changes.back().changePriorities, c.changePriorities) << c.name;
+    EXPECT_EQ(fake().changes.back().changeProjection, 0) << c.name;
+  }
+}
+
+TEST_F(MainWindowTest, CheckBox2AsksForTheChosenProjectionOnlyWhenItDiffers) {
+  const struct {
+    uint8_t mapProjection;
+    int chosen;
+    bool checked;
+    uint8_t changeProjection;
+    uint8_t passedProjection;
+    const char* logged;
+  } cases[] = {
+      {0, 0, true, 0, 0, "Обычная проекция"},   {0, 1, true, 1, 1, "Проекция Меркатора"},
+      {0, 1, false, 0, 0, "Обычная проекция"},  {1, 1, true, 0, 1, "Проекция Меркатора"},
+      {1, 0, true, 1, 0, "Обычная проекция"},   {1, 0, false, 0, 1, "Проекция Меркатора"},
+      {7, 0, false, 0, 7, "Неизвестная проекция"},
+  };
+  StartReady();
+  for (const auto& c : cases) {
+    SCOPED_TRACE(testing::Message() << int(c.mapProjection) << "/" << c.chosen << "/" << c.checked);
+    fake().projectionOfMaps = c.mapProjection;
+    form1_->CheckBox2->setChecked(c.checked);
+    ChooseProjection(c.chosen);
+    form1_->Memo1->clear();
+    Open(MapPath("any.lxv"));
+    EXPECT_EQ(fake().changes.back().changeProjection, c.changeProjection);
+    EXPECT_EQ(fake().changes.back().newProjection, c.passedProjection);
+    EXPECT_EQ(MapProjection, c.passedProjection);
+    const QStringList log = LogLines();
+    const qsizetype at = log.indexOf(QStringLiteral("Считанная проекция:"));
+    ASSERT_GE(at, 0);
+    EXPECT_EQ(log.value(at + 1), QString::fromUtf8(c.logged));
+    // The box shows the library's projection after the open.
+    EXPECT_EQ(form1_->ComboBox1->currentIndex(), c.chosen);
+  }
+}
+
+TEST_F(MainWindowTest, ProjectionChoiceGatesTheSaveButton) {
+  StartReady();
+  Open(MapPath("plain.mp"));
+  form1_->Memo1->clear();
+  ChooseProjection(1);
+  EXPECT_FALSE(form1_->Button3->isEnabled());
+  ChooseProjection(0);
+  EXPECT_TRUE(form1_->Button3->isEnabled());
+  EXPECT_EQ(LogLines(), (QStringList{QStringLiteral("Установлена проекция Меркатора"),
+                                     QStringLiteral("Установлена обычная проекция")}));
+  // A refused projection still gates the button by the chosen value.
+  fake().projectionAccepted = false;
+  form1_->Memo1->clear();
+  ChooseProjection(1);
+  EXPECT_EQ(LogLines(), QStringList{QStringLiteral("Проекция не установлена")});
+  EXPECT_FALSE(form1_->Button3->isEnabled());
+  // During an open a refused projection writes no line and the open goes on.
+  form1_->Memo1->clear();
+  Open(MapPath("next.mp"));
+  EXPECT_EQ(LogLines().value(1), QStringLiteral("Считанная проекция:"));
+  EXPECT_EQ(LogLines().last(), QStringLiteral("Карта открыта!"));
+}
+
+TEST_F(MainWindowTest, SavingReportsSuccessAndFailure) {
+  StartReady();
+  Open(MapPath("town.mp"));
+  form1_->Memo1->clear();
+  beeps_.clear();
+  const QString typed = ProgramFolder() + QStringLiteral("sub/map.dat");
+  host_.answers.push_back(typed);
+  form1_->Button3->click();
+  ASSERT_EQ(host_.dialogs.size(), 2u);
+  const FileDialog& asked = host_.dialogs[1];
+  EXPECT_EQ(asked.DialogKind, FileDialog::Kind::Save);
+  EXPECT_EQ(asked.Filter, QStringLiteral("Lorix формат (*.lxv)|*.lxv"));
+  EXPECT_EQ(asked.FilterIndex, 1);
+  EXPECT_EQ(asked.DefaultExt, QStringLiteral("lxv"));
+  EXPECT_EQ(asked.FileName, MapPath("town.lxv"));
+  EXPECT_EQ(asked.InitialDir, ProgramFolder());
+  EXPECT_EQ(fake().calls.back(), "SaveToFile " + typed.toStdString());
+  EXPECT_EQ(LogLines(), (QStringList{typed, QStringLiteral("Сохранение прошло успешно.")}));
+  EXPECT_EQ(beeps_, (std::vector<std::pair<uint32_t, uint32_t>>{{500, 50}}));
+  // The next save starts in the folder of this one, with the own extension.
+  EXPECT_EQ(form1_->SaveDialog1.InitialDir, ProgramFolder() + QStringLiteral("sub/"));
+  host_.answers.push_back(std::nullopt);
+  form1_->Button3->click();
+  EXPECT_EQ(host_.dialogs.back().FileName, ProgramFolder() + QStringLiteral("sub/map.lxv"));
+
+  fake().saveSucceeds = false;
+  form1_->Memo1->clear();
+  host_.answers.push_back(typed);
+  form1_->Button3->click();
+  EXPECT_EQ(LogLines(), QStringList{QStringLiteral("Карту сохранить не удалось.")});
+  ASSERT_EQ(host_.boxes.size(), 1u);
+  EXPECT_EQ(host_.boxes[0].text, QStringLiteral("Карту сохранить не удалось."));
+  EXPECT_EQ(host_.boxes[0].caption, QStringLiteral("Ошибка"));
+  EXPECT_EQ(host_.boxes[0].flags, MB_OK | MB_ICONERROR);
+  EXPECT_EQ(beeps_.size(), 1u);
+  EXPECT_EQ(fake().openMaps, 1);  // the map stays open and can be saved again
+  EXPECT_TRUE(form1_->Button3->isEnabled());
+}
+
+TEST_F(MainWindowTest, ClosingReleasesTheMapAndWritesSettingsOnlyAfterTheDialog) {
+  for (bool dialogShown : {false, true}) {
+    SCOPED_TRACE(dialogShown);
+    QFile::remove(SettingsFile());
+    QFile::remove(ProgramFolder() + "libBrinvel.so");
+    fake().Reset();
+    KnowTableCodes(fake());
+    StartReady();
+    Open(MapPath("a.mp"));
+    if (dialogShown) {
+      form2_->show();
+      form2_->close();
+    }
+    CloseMainWindow();
+    EXPECT_EQ(fake().openMaps, 0);
+    EXPECT_EQ(LibraryHandle, nullptr);
+    EXPECT_EQ(MapHandle, nullptr);
+    EXPECT_EQ(QFile::exists(SettingsFile()), dialogShown);
+    if (dialogShown) {
+      EXPECT_EQ(ReadSettings().count("\r\n"), 157);
+    }
+    PrioritiesShown = 0;
+  }
+  // A damaged file stays as it was when the dialog was not shown.
+  WriteSettings("damaged");
+  QFile::remove(ProgramFolder() + "libBrinvel.so");
+  StartReady();
+  CloseMainWindow();
+  EXPECT_EQ(ReadSettings(), QByteArray("damaged"));
+}
+
+TEST_F(MainWindowTest, ClockShowsHoursMinutesAndSeconds) {
+  const struct {
+    QTime time;
+    const char* shown;
+  } cases[] = {{QTime(9, 5, 7), "09:05:07"}, {QTime(21, 0, 0), "21:00:00"},
+               {QTime(0, 0, 0), "00:00:00"}, {QTime(23, 59, 59), "23:59:59"}};
+  for (const auto& c : cases) EXPECT_EQ(FormatClock(c.time), QString::fromUtf8(c.shown));
+  StartReady();
+  host_.now = QTime(21, 0, 0);
+  form1_->Timer1Timer();
+  EXPECT_EQ(form1_->Label1->text(), QStringLiteral("21:00:00"));
+  EXPECT_EQ(form1_->Timer1->interval(), 1000);
+}
+
+}  // namespace
+}  // namespace brinvel

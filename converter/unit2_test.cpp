@@ -1,0 +1,235 @@
+// The priorities dialog against a stand-in library: the lists, selection,
+// setting a priority, the digit-only edits and the conversion error.
+#include "unit2.h"
+
+#include <QApplication>
+#include <QKeyEvent>
+#include <QTest>
+#include <QTimer>
+
+#include "converter_test_support.h"
+#include "unit1_globals.h"
+
+namespace brinvel {
+namespace {
+
+class PrioritiesDialogTest : public ConverterTest {
+ protected:
+  void SetUp() override {
+    ConverterTest::SetUp();
+    InstallLibrary(Library::Fake);
+    ShowMainWindow();
+  }
+  void ShowDialog() {
+    form2_->show();
+    ASSERT_TRUE(form2_->isVisible());
+  }
+  void SelectRow(QTreeWidget* list, int row) { list->setCurrentItem(list->topLevelItem(row)); }
+  // Types each character as a key press carrying it, as a keyboard would.
+  static void Type(QWidget* target, const QString& text) {
+    for (QChar c : text) {
+      const int key = c.isDigit() ? Qt::Key_0 + c.digitValue() : c.toUpper().unicode();
+      QKeyEvent press(QEvent::KeyPress, key, Qt::NoModifier, QString(c));
+      QApplication::sendEvent(target, &press);
+      QKeyEvent release(QEvent::KeyRelease, key, Qt::NoModifier, QString(c));
+      QApplication::sendEvent(target, &release);
+    }
+  }
+  int RowOf(QTreeWidget* list, const char* caption) {
+    const auto found = list->findItems(QString::fromUtf8(caption), Qt::MatchExactly, 0);
+    return found.isEmpty() ? -1 : list->indexOfTopLevelItem(found.first());
+  }
+};
+
+TEST_F(PrioritiesDialogTest, ListsEveryTypeButTheCatchAllWithTheLibrarysPriority) {
+  fake().priorities[{0, 0x10f13}] = 12;  // the library's value wins over the table's
+  ShowDialog();
+  EXPECT_EQ(form2_->windowTitle(), QStringLiteral("Приоритеты"));
+  EXPECT_EQ(form2_->ListView1->topLevelItemCount(), 52);
+  EXPECT_EQ(form2_->ListView2->topLevelItemCount(), 103);
+  for (QTreeWidget* list : {form2_->ListView1, form2_->ListView2}) {
+    EXPECT_EQ(list->columnWidth(0), 50);
+    EXPECT_EQ(list->columnWidth(1), 220);
+    EXPECT_EQ(list->columnWidth(2), 80);
+    EXPECT_EQ(list->headerItem()->text(0), QStringLiteral("Тип"));
+    EXPECT_EQ(list->headerItem()->text(1), QStringLiteral("Название объекта"));
+    EXPECT_EQ(list->headerItem()->text(2), QStringLiteral("Приоритет"));
+  }
+  const struct {
+    QTreeWidget* list;
+    const char* code;
+    const char* name;
+    const char* priority;
+  } rows[] = {
+      {form2_->ListView1, "0x1", "Автомагистраль", "7"},
+      {form2_->ListView1, "0x10f13", "Железная дорога", "12"},
+      {form2_->ListView1, "0x49", "Полоса движения", "1"},
+      {form2_->ListView2, "0x0", "Непонятка", "2"},
+      {form2_->ListView2, "0x6c", "Жилое здание", "2"},
+      {form2_->ListView2, "0x70", "Область черного цвета", "0"},
+  };
+  for (const auto& r : rows) {
+    const int row = RowOf(r.list, r.code);
+    ASSERT_GE(row, 0) << r.code;
+    EXPECT_EQ(r.list->topLevelItem(row)->text(1), QString::fromUtf8(r.name));
+    EXPECT_EQ(r.list->topLevelItem(row)->text(2), QString::fromUtf8(r.priority));
+  }
+  EXPECT_EQ(RowOf(form2_->ListView1, "0x10fff"), -1);
+  EXPECT_EQ(RowOf(form2_->ListView2, "0xff"), -1);
+  EXPECT_EQ(LineTypeTable[50].Priority, 12);  // the table follows the library
+  EXPECT_EQ(PrioritiesShown, 1);
+}
+
+TEST_F(PrioritiesDialogTest, FirstRowSelectedWithTheSetButtonDisabledUntilAnotherSelection) {
+  ShowDialog();
+  const struct {
+    QTreeWidget* list;
+    QLineEdit* code;
+    QLineEdit* priority;
+    QPushButton* set;
+    const char* firstPriority;
+  } tabs[] = {
+      {form2_->ListView1, form2_->Edit1, form2_->Edit2, form2_->Button1, "1"},
+      {form2_->ListView2, form2_->Edit3, form2_->Edit4, form2_->Button3, "2"},
+  };
+  for (const auto& t : tabs) {
+    EXPECT_EQ(t.list->indexOfTopLevelItem(t.list->selectedItems().value(0)), 0);
+    EXPECT_EQ(t.code->text(), QStringLiteral("0x0"));
+    EXPECT_EQ(t.priority->text(), QString::fromUtf8(t.firstPriority));
+    EXPECT_TRUE(t.code->isReadOnly());
+    EXPECT_FALSE(t.set->isEnabled());
+    EXPECT_FALSE(t.priority->isEnabled());
+    SelectRow(t.list, 1);
+    EXPECT_TRUE(t.set->isEnabled());
+    EXPECT_TRUE(t.priority->isEnabled());
+    EXPECT_EQ(t.code->text(), QStringLiteral("0x1"));
+    SelectRow(t.list, 0);  // back on the first row, now enabled
+    EXPECT_TRUE(t.set->isEnabled());
+    EXPECT_EQ(t.code->text(), QStringLiteral("0x0"));
+    t.list->clearSelection();
+    EXPECT_FALSE(t.set->isEnabled());
+    EXPECT_FALSE(t.priority->isEnabled());
+  }
+}
+
+TEST_F(PrioritiesDialogTest, SetPriorityKeepsTheWholeValueWhileTheLibraryKeepsItsLowByte) {
+  ShowDialog();
+  const int row = RowOf(form2_->ListView1, "0x1");
+  SelectRow(form2_->ListView1, row);
+  form2_->Edit2->setText(QStringLiteral("300"));
+  form2_->Button1->click();
+  EXPECT_TRUE(host_.exceptions.isEmpty());
+  EXPECT_EQ(form2_->ListView1->topLevelItem(row)->text(2), QStringLiteral("300"));
+  EXPECT_EQ(LineTypeTable[row].Priority, 300);
+  EXPECT_EQ((fake().priorities[{0, 0x1}]), 44);
+  form2_->close();
+  ShowDialog();
+  EXPECT_EQ(form2_->ListView1->topLevelItem(row)->text(2), QStringLiteral("44"));
+  EXPECT_EQ(LineTypeTable[row].Priority, 44);
+
+  // The same on the polygon tab.
+  const int polygon = RowOf(form2_->ListView2, "0x50");
+  SelectRow(form2_->ListView2, polygon);
+  form2_->Edit4->setText(QStringLiteral("5"));
+  form2_->Button3->click();
+  EXPECT_EQ(form2_->ListView2->topLevelItem(polygon)->text(2), QStringLiteral("5"));
+  EXPECT_EQ(PolygonTypeTable[polygon].Priority, 5);
+  EXPECT_EQ((fake().priorities[{1, 0x50}]), 5);
+}
+
+TEST_F(PrioritiesDialogTest, CodesTheLibraryRefusesChangeNothingAndListAsZero) {
+  fake().priorities.erase({0, 0x2});
+  ShowDialog();
+  const int row = RowOf(form2_->ListView1, "0x2");
+  EXPECT_EQ(form2_->ListView1->topLevelItem(row)->text(2), QStringLiteral("0"));
+  EXPECT_EQ(LineTypeTable[row].Priority, 0);
+  SelectRow(form2_->ListView1, row);
+  form2_->Edit2->setText(QStringLiteral("9"));
+  form2_->Button1->click();
+  EXPECT_EQ(form2_->ListView1->topLevelItem(row)->text(2), QStringLiteral("0"));
+  EXPECT_EQ(LineTypeTable[row].Priority, 0);
+  EXPECT_TRUE(host_.exceptions.isEmpty());
+}
+
+TEST_F(PrioritiesDialogTest, BadPriorityTextIsAConversionErrorThatChangesNothing) {
+  ShowDialog();
+  const int row = RowOf(form2_->ListView1, "0x3");
+  SelectRow(form2_->ListView1, row);
+  const size_t setsBefore = fake().prioritySets.size();
+  for (const char* text : {"", "12x", "-", "99999999999"}) {
+    form2_->Edit2->setText(QString::fromUtf8(text));  // as pasted
+    form2_->Button1->click();
+    ASSERT_FALSE(host_.exceptions.isEmpty());
+    EXPECT_EQ(host_.exceptions.last(),
+              QStringLiteral("'%1' is not a valid integer value").arg(QString::fromUtf8(text)));
+  }
+  EXPECT_EQ(fake().prioritySets.size(), setsBefore);
+  EXPECT_EQ(form2_->ListView1->topLevelItem(row)->text(2), QStringLiteral("4"));
+  EXPECT_TRUE(form2_->isVisible());
+}
+
+TEST_F(PrioritiesDialogTest, PriorityEditsTakeOnlyDigitsAndBackspace) {
+  ShowDialog();
+  for (QLineEdit* edit : {form2_->Edit2, form2_->Edit4}) {
+    edit->setEnabled(true);
+    edit->clear();
+    edit->setFocus();
+    Type(edit, QStringLiteral("1a-ж2Z 3.Я\u00e94"));
+    EXPECT_EQ(edit->text(), QStringLiteral("1234"));
+    QTest::keyClick(edit, Qt::Key_Backspace);
+    EXPECT_EQ(edit->text(), QStringLiteral("123"));
+    QTest::keyClick(edit, Qt::Key_V, Qt::ControlModifier);  // a pasting key is a key too
+    EXPECT_EQ(edit->text(), QStringLiteral("123"));
+    QTest::keyClick(edit, Qt::Key_Left);  // editing keys without a character pass
+    QTest::keyClick(edit, Qt::Key_Delete);
+    EXPECT_EQ(edit->text(), QStringLiteral("12"));
+  }
+  EXPECT_TRUE(host_.exceptions.isEmpty());  // the aborts are silent
+}
+
+TEST_F(PrioritiesDialogTest, SettingsAreLoadedAndPushedAtTheFirstShowOnly) {
+  form1_->close();
+  WriteSettings("0; 0x10f13; 9;\r\n");
+  fake().Reset();
+  KnowTableCodes(fake());
+  PrioritiesShown = 0;
+  ShowMainWindow();
+  fake().priorities[{0, 0x10f13}] = 3;  // changed behind the converter's back
+  WriteSettings("0; 0x10f13; 9;\r\n");
+  ShowDialog();
+  EXPECT_EQ(form2_->ListView1->topLevelItem(50)->text(2), QStringLiteral("9"));
+  form2_->close();
+  WriteSettings("0; 0x10f13; 11;\r\n");  // not read again
+  ShowDialog();
+  EXPECT_EQ(form2_->ListView1->topLevelItem(50)->text(2), QStringLiteral("9"));
+}
+
+using PrioritiesDialogWithoutLibraryTest = ConverterTest;
+
+TEST_F(PrioritiesDialogWithoutLibraryTest, ListsStayEmpty) {
+  ShowMainWindow();
+  form2_->show();
+  EXPECT_EQ(form2_->ListView1->topLevelItemCount(), 0);
+  EXPECT_EQ(form2_->ListView2->topLevelItemCount(), 0);
+  EXPECT_EQ(PrioritiesShown, 0);
+}
+
+TEST_F(PrioritiesDialogTest, PrioritiesButtonShowsTheDialogModallyAndExitWritesTheFile) {
+  bool wasModal = false;
+  QTimer::singleShot(0, form2_.get(), [&] {
+    wasModal = form2_->isModal() && form2_->isVisible();
+    form2_->Button2->click();  // "Выход"
+  });
+  form1_->Button4->click();
+  EXPECT_TRUE(wasModal);
+  EXPECT_FALSE(form2_->isVisible());
+  EXPECT_EQ(form2_->Button2->text(), QStringLiteral("Выход"));
+  EXPECT_EQ(PrioritiesShown, 1);
+  form1_->close();
+  const QByteArray written = ReadSettings();
+  EXPECT_EQ(written.count("\r\n"), 157);
+  EXPECT_TRUE(written.startsWith("0; 0x0; 1;\r\n"));
+}
+
+}  // namespace
+}  // namespace brinvel
