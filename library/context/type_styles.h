@@ -42,6 +42,8 @@ enum ObjectKind : uint8_t { kKindPolyline = 0, kKindPolygon = 1, kKindPoi = 2 };
 // Finds the row of a type code: the last row is probed first, then the table
 // is bisected. On a miss returns false; callers then take the last row.
 bool FindTypeStyle(const TypeStyle* table, int count, int32_t code, int* index);
+// The same search, adding the number of rows it compared to *probes.
+bool FindTypeStyle(const TypeStyle* table, int count, int32_t code, int* index, int* probes);
 
 // The row index of a code, the table's last (fallback) row when it is absent.
 int StyleRowOf(const TypeStyle* table, int count, int32_t code);
