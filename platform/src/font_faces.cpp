@@ -33,8 +33,9 @@ constexpr FaceAlias kAliases[] = {
 // Character height of a font whose height field is 0: the stock font's
 // 8 points at 96 pixels per inch.
 constexpr double kDefaultCharHeight = 11;
-// Weights from 0 ("don't care") map to normal.
 constexpr int kNormalWeight = 400;
+// The toy fallback face knows only normal and bold; semi-bold and up are bold.
+constexpr int kSemiBoldWeight = 600;
 // Underline metrics of the common sans faces, in ems: 0.106 below the
 // baseline and 0.073 thick (Arial and its metric twin).
 constexpr double kUnderlineOffsetEm = 0.106;
@@ -46,6 +47,10 @@ const FaceAlias* FindAlias(const char* face) {
   }
   return nullptr;
 }
+
+// Weights run from 1 to 1000; 0 ("don't care") and below mean normal.
+constexpr int kHeaviestWeight = 1000;
+int ClampedWeight(int32_t weight) { return weight <= 0 ? kNormalWeight : std::min(weight, kHeaviestWeight); }
 
 using FaceKey = std::tuple<std::string, int, bool>;
 
@@ -63,8 +68,7 @@ FcPattern* MatchPattern(const LOGFONTA& font) {
   } else if (face[0] != '\0') {
     FcPatternAddString(pattern, FC_FAMILY, reinterpret_cast<const FcChar8*>(face));
   }
-  const int weight = font.lfWeight <= 0 ? kNormalWeight : std::min(font.lfWeight, 1000);
-  FcPatternAddDouble(pattern, FC_WEIGHT, FcWeightFromOpenTypeDouble(weight));
+  FcPatternAddDouble(pattern, FC_WEIGHT, FcWeightFromOpenTypeDouble(ClampedWeight(font.lfWeight)));
   FcPatternAddInteger(pattern, FC_SLANT, font.lfItalic ? FC_SLANT_ITALIC : FC_SLANT_ROMAN);
   FcConfigSubstitute(nullptr, pattern, FcMatchPattern);
   FcDefaultSubstitute(pattern);
@@ -75,7 +79,7 @@ FcPattern* MatchPattern(const LOGFONTA& font) {
 }
 
 cairo_font_face_t* FaceFor(const LOGFONTA& font) {
-  const FaceKey key{RequestedFamily(font.lfFaceName), font.lfWeight, font.lfItalic != 0};
+  const FaceKey key{RequestedFamily(font.lfFaceName), ClampedWeight(font.lfWeight), font.lfItalic != 0};
   std::lock_guard<std::mutex> lock(g_facesMutex);
   auto it = g_faces.find(key);
   if (it != g_faces.end()) return it->second;
@@ -89,7 +93,7 @@ cairo_font_face_t* FaceFor(const LOGFONTA& font) {
     if (face) cairo_font_face_destroy(face);
     face = cairo_toy_font_face_create("sans-serif", font.lfItalic ? CAIRO_FONT_SLANT_ITALIC
                                                                   : CAIRO_FONT_SLANT_NORMAL,
-                                      font.lfWeight >= 600 ? CAIRO_FONT_WEIGHT_BOLD
+                                      ClampedWeight(font.lfWeight) >= kSemiBoldWeight ? CAIRO_FONT_WEIGHT_BOLD
                                                            : CAIRO_FONT_WEIGHT_NORMAL);
   }
   g_faces.emplace(key, face);

@@ -74,7 +74,8 @@ class PLATFORM_API TBitmap {
 
   bool SaveToPngFile(const std::string& path) const;
   // Loads an uncompressed Windows BMP (1, 4, 8, 24 or 32 bits per pixel)
-  // from bytes; false, leaving the bitmap as it was, on damaged data.
+  // from bytes, a whole file or a bare DIB as stored in a resource; false,
+  // leaving the bitmap as it was, on damaged data.
   bool LoadFromBmpBytes(const unsigned char* data, size_t size);
 
   struct Impl;

@@ -19,6 +19,8 @@ PLATFORM_API void* LocalFree(void* block);                    // null on success
 constexpr unsigned LPTR = 0x40;
 
 typedef void* HMODULE;
+// Loads a shared library; a path "folder/X.dll" that does not exist is
+// looked for as "folder/libX.so". Null when it cannot be loaded.
 PLATFORM_API HMODULE LoadLibraryA(const char* path);
 PLATFORM_API void* GetProcAddress(HMODULE module, const char* name);
 PLATFORM_API bool FreeLibrary(HMODULE module);
