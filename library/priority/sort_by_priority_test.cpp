@@ -1,0 +1,294 @@
+// Tests of re-sorting an open map by the current priorities: order, labels,
+// coverage offsets, counts above the level range, and damaged streams.
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "priority/priority_buckets.h"
+
+namespace brinvel {
+namespace {
+
+// One object of a test stream; the reserved word holds garbage on purpose.
+struct Object {
+  int32_t code;
+  std::vector<int32_t> vertices;  // x, y pairs
+  std::string label;
+  int32_t reserved = 0x5A5A;
+};
+
+std::vector<int32_t> Encode(const std::vector<Object>& objects) {
+  std::vector<int32_t> words;
+  for (const Object& o : objects) {
+    const int32_t n = static_cast<int32_t>(o.vertices.size() / 2);
+    int32_t minX = o.vertices[0], minY = o.vertices[1], maxX = minX, maxY = minY;
+    for (int32_t v = 0; v < n; ++v) {
+      minX = std::min(minX, o.vertices[2 * v]);
+      maxX = std::max(maxX, o.vertices[2 * v]);
+      minY = std::min(minY, o.vertices[2 * v + 1]);
+      maxY = std::max(maxY, o.vertices[2 * v + 1]);
+    }
+    words.insert(words.end(), {o.code, n, o.reserved, minX, minY, maxX, maxY});
+    words.insert(words.end(), o.vertices.begin(), o.vertices.end());
+  }
+  return words;
+}
+
+template <typename T>
+std::unique_ptr<T[]> ArrayOf(size_t size) {
+  return size == 0 ? nullptr : std::unique_ptr<T[]>(new T[size]());
+}
+
+void SetAreas(MapContext& map, int level, const std::vector<Object>& objects) {
+  const std::vector<int32_t> words = Encode(objects);
+  map.AreaWords[level] = static_cast<int32_t>(words.size());
+  map.AreaCount[level] = static_cast<int32_t>(objects.size());
+  map.AreaStream[level] = ArrayOf<int32_t>(words.size());
+  std::copy(words.begin(), words.end(), map.AreaStream[level].get());
+  map.AreaLabels[level] = ArrayOf<RcString>(objects.size());
+  map.AreaDisplay[level] = ArrayOf<DisplayRecord>(objects.size());
+  std::vector<int32_t> coverage;
+  int32_t offset = 0;
+  for (size_t i = 0; i < objects.size(); ++i) {
+    map.AreaLabels[level][i] = objects[i].label;
+    if (objects[i].code == kCoverageTypeCode) coverage.push_back(offset);
+    offset += kRecordHeaderWords + static_cast<int32_t>(objects[i].vertices.size());
+  }
+  map.CoverageCount[level] = static_cast<int32_t>(coverage.size());
+  map.Coverage[level] = ArrayOf<int32_t>(coverage.size());
+  std::copy(coverage.begin(), coverage.end(), map.Coverage[level].get());
+}
+
+void SetPolylines(MapContext& map, int level, const std::vector<Object>& objects) {
+  const std::vector<int32_t> words = Encode(objects);
+  map.PolylineWords[level] = static_cast<int32_t>(words.size());
+  map.PolylineCount[level] = static_cast<int32_t>(objects.size());
+  map.PolylineStream[level] = ArrayOf<int32_t>(words.size());
+  std::copy(words.begin(), words.end(), map.PolylineStream[level].get());
+  map.PolylineLabels[level] = ArrayOf<RcString>(objects.size());
+  map.PolylineDisplay[level] = ArrayOf<DisplayRecord>(objects.size());
+  for (size_t i = 0; i < objects.size(); ++i) map.PolylineLabels[level][i] = objects[i].label;
+}
+
+// The objects of a stream as they now stand, reserved word included.
+std::vector<Object> Decode(const int32_t* stream, int32_t words, const RcString* labels) {
+  std::vector<Object> objects;
+  for (int32_t pos = 0, i = 0; pos < words; ++i) {
+    const int32_t n = stream[pos + kWordCount];
+    Object o{stream[pos], std::vector<int32_t>(stream + pos + 7, stream + pos + 7 + 2 * n),
+             labels[i].str(), stream[pos + kWordReserved]};
+    EXPECT_EQ(Encode({o}), std::vector<int32_t>(stream + pos, stream + pos + 7 + 2 * n)) << "box of " << i;
+    objects.push_back(o);
+    pos += 7 + 2 * n;
+  }
+  return objects;
+}
+
+std::vector<Object> Areas(const MapContext& map, int level) {
+  return Decode(map.AreaStream[level].get(), map.AreaWords[level], map.AreaLabels[level].get());
+}
+std::vector<Object> Polylines(const MapContext& map, int level) {
+  return Decode(map.PolylineStream[level].get(), map.PolylineWords[level], map.PolylineLabels[level].get());
+}
+
+std::vector<std::string> LabelsOf(const std::vector<Object>& objects) {
+  std::vector<std::string> labels;
+  for (const Object& o : objects) labels.push_back(o.label);
+  return labels;
+}
+
+// Priorities are library-wide: every test starts from and returns to the defaults.
+class SortByPriorityTest : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    for (const TypeStyle& s : PolylineStyles) savedLines_.push_back(s.priority);
+    for (const TypeStyle& s : PolygonStyles) savedPolygons_.push_back(s.priority);
+    map_.LowestLevel = 0;
+    map_.HighestLevel = 9;
+  }
+  void TearDown() override {
+    for (int r = 0; r < kPolylineStyleCount; ++r) PolylineStyles[r].priority = savedLines_[r];
+    for (int r = 0; r < kPolygonStyleCount; ++r) PolygonStyles[r].priority = savedPolygons_[r];
+  }
+  static void SetLinePriority(int32_t code, uint8_t priority) {
+    PolylineStyles[StyleRowOf(PolylineStyles, kPolylineStyleCount, code)].priority = priority;
+  }
+
+  MapContext map_;
+  std::vector<uint8_t> savedLines_;
+  std::vector<uint8_t> savedPolygons_;
+};
+
+// Default polygon priorities: 0x70 is 0, 0x1 is 1, 0x9, 0x4a, 0x4b and the
+// fallback 0xff are 2. Default polyline priorities: 0x0 1, 0x14 4, 0x2 6, 0x1 7, 0xc 8.
+TEST_F(SortByPriorityTest, AreaPolygonsComeOutInPriorityOrderWithTheirLabels) {
+  SetAreas(map_, 2, {{0x9, {5, 5, 9, 1, 7, 8}, "pier"},
+                     {0x70, {1, 2, 3, 4}, "black"},
+                     {0x1, {10, 10, 20, 10, 20, 20, 10, 20}, "town"},
+                     {0x4a, {0, 0, 1, 1, 2, 0}, "second"}});
+  ASSERT_TRUE(SortByPriority(map_));
+  const std::vector<Object> areas = Areas(map_, 2);
+  ASSERT_EQ(areas.size(), 4u);
+  EXPECT_EQ(LabelsOf(areas), (std::vector<std::string>{"black", "town", "pier", "second"}));
+  EXPECT_EQ(areas[0].code, 0x70);
+  EXPECT_EQ(areas[1].vertices, (std::vector<int32_t>{10, 10, 20, 10, 20, 20, 10, 20}));
+  EXPECT_EQ(areas[2].vertices, (std::vector<int32_t>{5, 5, 9, 1, 7, 8}));
+  for (const Object& o : areas) EXPECT_EQ(o.reserved, 0) << o.label;
+  EXPECT_EQ(map_.AreaWords[2], 4 * 7 + 2 * (3 + 2 + 4 + 3));
+  EXPECT_EQ(map_.AreaCount[2], 4);
+  const int32_t rows[] = {StyleRowOf(PolygonStyles, kPolygonStyleCount, 0x70),
+                          StyleRowOf(PolygonStyles, kPolygonStyleCount, 0x1),
+                          StyleRowOf(PolygonStyles, kPolygonStyleCount, 0x9),
+                          StyleRowOf(PolygonStyles, kPolygonStyleCount, 0x4a)};
+  for (int i = 0; i < 4; ++i) EXPECT_EQ(map_.AreaDisplay[2][i].styleRow, rows[i]) << i;
+}
+
+TEST_F(SortByPriorityTest, RaisedPolylineTypeFollowsAllOthers) {
+  SetLinePriority(0x1, 9);
+  SetPolylines(map_, 0, {{0x1, {0, 0, 5, 5}, "motorway a"},
+                         {0xc, {1, 1, 2, 2}, "roundabout"},
+                         {0x0, {3, 3, 4, 4}, "road"},
+                         {0x1, {6, 6, 7, 7, 8, 8}, "motorway b"},
+                         {0x2, {9, 9, 10, 10}, "highway"}});
+  ASSERT_TRUE(SortByPriority(map_));
+  EXPECT_EQ(LabelsOf(Polylines(map_, 0)),
+            (std::vector<std::string>{"road", "highway", "roundabout", "motorway a", "motorway b"}));
+
+  std::vector<PriorityBucket> storage[kLevels];
+  PriorityBucket* tables[kLevels];
+  for (int level = 0; level < kLevels; ++level) {
+    storage[level].resize(kPolylineStyleCount);
+    tables[level] = storage[level].data();
+  }
+  const int count = BuildPriorityBuckets(tables, PolylineStyles, kPolylineStyleCount);
+  ASSERT_EQ(count, 8);
+  const uint8_t expected[] = {1, 2, 3, 4, 5, 6, 8, 9};
+  for (int e = 0; e < count; ++e) EXPECT_EQ(tables[9][e].priority, expected[e]);
+}
+
+TEST_F(SortByPriorityTest, OnePriorityForAllPolylinesKeepsTheirOrder) {
+  for (const TypeStyle& s : PolylineStyles) SetLinePriority(s.typeCode, 3);
+  const std::vector<Object> lines = {{0xc, {1, 1, 2, 2}, "c"},
+                                     {0x0, {3, 3, 4, 4}, "0"},
+                                     {0x7777, {5, 5, 6, 6}, "unknown"},
+                                     {0x1, {0, 0, 5, 5}, "1"}};
+  SetPolylines(map_, 4, lines);
+  ASSERT_TRUE(SortByPriority(map_));
+  EXPECT_EQ(LabelsOf(Polylines(map_, 4)), LabelsOf(lines));
+}
+
+TEST_F(SortByPriorityTest, CoverageListsTheNewOffsetsInStreamOrder) {
+  SetAreas(map_, 1, {{0x4b, {0, 0, 9, 0, 9, 9}, "cover a"},
+                     {0x1, {1, 1, 2, 2, 3, 1}, "town"},
+                     {0x4b, {0, 0, 5, 5, 0, 5, 1, 1}, "cover b"},
+                     {0x70, {4, 4, 5, 5}, "black"}});
+  ASSERT_EQ(map_.CoverageCount[1], 2);
+  ASSERT_TRUE(SortByPriority(map_));
+  // black (7 + 4 words), town (7 + 6), then the two coverage polygons.
+  EXPECT_EQ(LabelsOf(Areas(map_, 1)), (std::vector<std::string>{"black", "town", "cover a", "cover b"}));
+  ASSERT_EQ(map_.CoverageCount[1], 2);
+  EXPECT_EQ(map_.Coverage[1][0], 24);
+  EXPECT_EQ(map_.Coverage[1][1], 24 + 13);
+  EXPECT_EQ(map_.AreaStream[1][24], kCoverageTypeCode);
+  EXPECT_EQ(map_.AreaStream[1][37], kCoverageTypeCode);
+}
+
+TEST_F(SortByPriorityTest, LevelsAboveTheHighestGetNoObjects) {
+  map_.HighestLevel = 3;
+  SetAreas(map_, 3, {{0x1, {1, 1, 2, 2, 3, 1}, "kept"}});
+  for (int level = 4; level < kLevels; ++level) {
+    SetAreas(map_, level, {{0x4b, {1, 1, 2, 2, 3, 1}, "stray"}});
+    SetPolylines(map_, level, {{0x0, {1, 1, 2, 2}, "stray"}});
+  }
+  ASSERT_TRUE(SortByPriority(map_));
+  EXPECT_EQ(map_.AreaCount[3], 1);
+  EXPECT_EQ(map_.AreaWords[3], 13);
+  for (int level = 4; level < kLevels; ++level) {
+    EXPECT_EQ(map_.AreaWords[level], 0) << level;
+    EXPECT_EQ(map_.AreaCount[level], 0) << level;
+    EXPECT_EQ(map_.PolylineWords[level], 0) << level;
+    EXPECT_EQ(map_.PolylineCount[level], 0) << level;
+    EXPECT_EQ(map_.CoverageCount[level], 0) << level;
+  }
+}
+
+TEST_F(SortByPriorityTest, DetailPolygonsAndPoisAreNotTouched) {
+  const int32_t detail[] = {0x6c, 1, 0x77, 0, 0, 0, 0, 0, 0};
+  const int32_t poi[] = {0x2a00, 1, 0x66, 3, 4, 3, 4, 3, 4};
+  map_.DetailWords[0] = 9;
+  map_.DetailCount[0] = 1;
+  map_.DetailStream[0] = ArrayOf<int32_t>(9);
+  std::copy(std::begin(detail), std::end(detail), map_.DetailStream[0].get());
+  map_.DetailLabels[0] = ArrayOf<RcString>(1);
+  map_.DetailLabels[0][0] = std::string_view("12");
+  map_.DetailDescriptions[0] = ArrayOf<RcString>(1);
+  map_.DetailDisplay[0] = ArrayOf<DisplayRecord>(1);
+  map_.PoiWords[0] = 9;
+  map_.PoiCount[0] = 1;
+  map_.PoiStream[0] = ArrayOf<int32_t>(9);
+  std::copy(std::begin(poi), std::end(poi), map_.PoiStream[0].get());
+  map_.PoiLabels[0] = ArrayOf<RcString>(1);
+  map_.PoiDisplay[0] = ArrayOf<DisplayRecord>(1);
+  SetAreas(map_, 0, {{0x9, {1, 1, 2, 2, 3, 1}, "pier"}, {0x70, {1, 1, 2, 2}, "black"}});
+  ASSERT_TRUE(SortByPriority(map_));
+  EXPECT_TRUE(std::equal(std::begin(detail), std::end(detail), map_.DetailStream[0].get()));
+  EXPECT_TRUE(std::equal(std::begin(poi), std::end(poi), map_.PoiStream[0].get()));
+  EXPECT_EQ(map_.DetailLabels[0][0].str(), "12");
+  EXPECT_EQ(LabelsOf(Areas(map_, 0)), (std::vector<std::string>{"black", "pier"}));
+}
+
+TEST_F(SortByPriorityTest, MapWithoutObjectsPassesUnchanged) {
+  map_.LowestLevel = 100;
+  map_.HighestLevel = 0;
+  EXPECT_TRUE(SortByPriority(map_));
+  for (int level = 0; level < kLevels; ++level) {
+    EXPECT_EQ(map_.AreaWords[level], 0);
+    EXPECT_EQ(map_.PolylineCount[level], 0);
+  }
+}
+
+// Streams that break the storage invariants: refused, nothing changed.
+TEST_F(SortByPriorityTest, DamagedStreamsAreRefusedWithoutChange) {
+  struct Case {
+    const char* what;
+    void (*damage)(MapContext&);
+  };
+  const Case cases[] = {
+      {"negative vertex count", [](MapContext& m) { m.AreaStream[5][1] = -1; }},
+      {"vertex count past the stream", [](MapContext& m) { m.AreaStream[5][1] = 1000000000; }},
+      {"stream shorter than its records", [](MapContext& m) { m.AreaWords[5] -= 1; }},
+      {"header cut short", [](MapContext& m) { m.AreaWords[5] = 3; }},
+      {"more records than counted", [](MapContext& m) { m.AreaCount[5] -= 1; }},
+      {"fewer records than counted", [](MapContext& m) { m.PolylineCount[5] += 1; }},
+      {"coverage count too small", [](MapContext& m) { m.CoverageCount[5] = 0; }},
+      {"coverage count too large", [](MapContext& m) { m.CoverageCount[5] = 3; }},
+      {"coverage list missing", [](MapContext& m) { m.Coverage[5].reset(); }},
+      {"labels missing", [](MapContext& m) { m.AreaLabels[5].reset(); }},
+      {"display records missing", [](MapContext& m) { m.PolylineDisplay[5].reset(); }},
+      {"stream missing", [](MapContext& m) { m.PolylineStream[5].reset(); }},
+      {"negative word count", [](MapContext& m) { m.AreaWords[5] = -7; }},
+  };
+  for (const Case& c : cases) {
+    MapContext map;
+    map.LowestLevel = 0;
+    map.HighestLevel = 5;
+    SetAreas(map, 5, {{0x9, {1, 1, 2, 2, 3, 1}, "pier"}, {0x4b, {1, 1, 2, 2}, "cover"}, {0x70, {1, 1}, "black"}});
+    SetPolylines(map, 5, {{0x1, {0, 0, 5, 5}, "motorway"}, {0x0, {3, 3, 4, 4}, "road"}});
+    c.damage(map);
+    const int32_t areaWords = map.AreaWords[5];
+    const int32_t lineCount = map.PolylineCount[5];
+    const int32_t coverageCount = map.CoverageCount[5];
+    const std::vector<int32_t> stream(map.AreaStream[5].get(), map.AreaStream[5].get() + 33);
+    EXPECT_FALSE(SortByPriority(map)) << c.what;
+    EXPECT_EQ(map.AreaWords[5], areaWords) << c.what;
+    EXPECT_EQ(map.PolylineCount[5], lineCount) << c.what;
+    EXPECT_EQ(map.CoverageCount[5], coverageCount) << c.what;
+    EXPECT_EQ(std::vector<int32_t>(map.AreaStream[5].get(), map.AreaStream[5].get() + 33), stream) << c.what;
+  }
+}
+
+}  // namespace
+}  // namespace brinvel
