@@ -1,0 +1,237 @@
+// The reader: a saved map reads back as saved, stored strings of every
+// length read back without displacing what follows, and every kind of damage
+// is refused.
+#include "formats/vector/load_vector_map.h"
+
+#include <gtest/gtest.h>
+
+#include <functional>
+#include <string>
+#include <vector>
+
+#include "formats/vector/save_vector_map.h"
+#include "formats/vector/vector_format.h"
+#include "formats/vector/vector_test_maps.h"
+
+namespace brinvel {
+namespace {
+
+using testing::SetWordAt;
+using testing::TempFolder;
+using testing::WordAt;
+
+std::vector<unsigned char> SavedImage(MapContext& map) {
+  TempFolder dir;
+  EXPECT_TRUE(SaveToFile((dir / "m.lxv").c_str(), map));
+  return testing::ReadBytes(dir / "m.lxv");
+}
+
+bool Load(const std::vector<unsigned char>& image, MapContext& into) {
+  return LoadVectorMap(into, image.data(), int32_t(image.size()));
+}
+
+void ExpectWords(const WordArray& a, const WordArray& b, int32_t count, const char* what, int l) {
+  for (int32_t i = 0; i < count; ++i) ASSERT_EQ(a[i], b[i]) << what << " level " << l << " @" << i;
+}
+void ExpectLabels(const LabelArray& a, const LabelArray& b, int32_t count, const char* what, int l) {
+  for (int32_t i = 0; i < count; ++i) ASSERT_EQ(a[i], b[i]) << what << " level " << l << " #" << i;
+}
+
+}  // namespace
+
+// Everything the format stores equals the source; box and centre come back
+// truncated to 0.0000001 degree. Shared with the real-map round trip.
+void ExpectSameStoredMap(const MapContext& saved, const MapContext& read) {
+  EXPECT_EQ(read.Name, saved.Name.substr(0, kMaxStoredString));
+  EXPECT_EQ(read.Copyright, saved.Copyright.substr(0, kMaxStoredString));
+  EXPECT_EQ(read.LowestLevel, saved.LowestLevel);
+  EXPECT_EQ(read.HighestLevel, saved.HighestLevel);
+  EXPECT_EQ(read.UnitsPerDegree, saved.UnitsPerDegree);
+  EXPECT_EQ(read.Projection, saved.Projection);
+  EXPECT_EQ(read.LevelCount, saved.LevelCount);
+  for (int l = 0; l < kLevels; ++l) EXPECT_EQ(read.LevelScales[l], saved.LevelScales[l]);
+  const std::pair<double, double> box[] = {{read.East, saved.East},         {read.North, saved.North},
+                                           {read.West, saved.West},         {read.South, saved.South},
+                                           {read.CentreLon, saved.CentreLon}, {read.CentreLat, saved.CentreLat}};
+  for (auto [got, was] : box) EXPECT_EQ(got, DecodeDegrees(EncodeDegrees(was))) << was;
+  for (int l = 0; l <= saved.HighestLevel; ++l) {
+    ASSERT_EQ(read.AreaWords[l], saved.AreaWords[l]) << l;
+    ASSERT_EQ(read.DetailWords[l], saved.DetailWords[l]) << l;
+    ASSERT_EQ(read.PolylineWords[l], saved.PolylineWords[l]) << l;
+    ASSERT_EQ(read.PoiWords[l], saved.PoiWords[l]) << l;
+    ASSERT_EQ(read.AreaCount[l], saved.AreaCount[l]) << l;
+    ASSERT_EQ(read.DetailCount[l], saved.DetailCount[l]) << l;
+    ASSERT_EQ(read.PolylineCount[l], saved.PolylineCount[l]) << l;
+    ASSERT_EQ(read.PoiCount[l], saved.PoiCount[l]) << l;
+    ASSERT_EQ(read.CoverageCount[l], saved.CoverageCount[l]) << l;
+    ExpectWords(read.AreaStream[l], saved.AreaStream[l], saved.AreaWords[l], "area", l);
+    ExpectWords(read.DetailStream[l], saved.DetailStream[l], saved.DetailWords[l], "detail", l);
+    ExpectWords(read.PolylineStream[l], saved.PolylineStream[l], saved.PolylineWords[l], "line", l);
+    ExpectWords(read.PoiStream[l], saved.PoiStream[l], saved.PoiWords[l], "poi", l);
+    ExpectWords(read.Coverage[l], saved.Coverage[l], saved.CoverageCount[l], "coverage", l);
+    ExpectLabels(read.AreaLabels[l], saved.AreaLabels[l], saved.AreaCount[l], "area", l);
+    ExpectLabels(read.DetailLabels[l], saved.DetailLabels[l], saved.DetailCount[l], "detail", l);
+    ExpectLabels(read.DetailDescriptions[l], saved.DetailDescriptions[l], saved.DetailCount[l],
+                 "description", l);
+    ExpectLabels(read.PolylineLabels[l], saved.PolylineLabels[l], saved.PolylineCount[l], "line", l);
+    ExpectLabels(read.PoiLabels[l], saved.PoiLabels[l], saved.PoiCount[l], "poi", l);
+  }
+}
+
+namespace {
+
+TEST(LoadVectorMap, ReadsBackASavedMap) {
+  auto saved = testing::SampleMap();
+  saved->East = 37.61739999;
+  saved->South = -12.34567891;
+  const auto image = SavedImage(*saved);
+  MapContext read;
+  read.Projection = 0;  // the stored projection replaces the one the map was made with
+  ASSERT_TRUE(Load(image, read));
+  ExpectSameStoredMap(*saved, read);
+  EXPECT_EQ(read.East, DecodeDegrees(376173999));
+  EXPECT_EQ(read.South, DecodeDegrees(-123456789));
+  EXPECT_EQ(read.PolylineLabels[0][0].str(), "\xff\xfe Road");
+  EXPECT_EQ(read.DetailDescriptions[0][0].str(), "\xd3\xeb. \xcb\xe5\xed\xe8\xed\xe0");
+}
+
+TEST(LoadVectorMap, ReadsBackStringsOfEveryLengthWithoutDisplacingTheRest) {
+  // Labels right at the 1023-byte limit and past it, each followed by a label
+  // that must still be found where it was written.
+  testing::MapBuilder builder;
+  const size_t lengths[] = {0, 1, 1021, 1022, 1023, 1024, 1100};
+  for (size_t n : lengths) {
+    builder.Poi(0, 0x2a00, 1, 1, std::string(n, 'L'));
+    builder.Poi(0, 0x2a00, 2, 2, "after " + std::to_string(n));
+  }
+  builder.Polyline(0, 0x01, {{0, 0}, {5, 5}}, "(null)");
+  builder.Polyline(0, 0x01, {{0, 0}, {5, 5}}, "(null)x");
+  auto saved = builder.Build();
+  saved->Name = std::string(1023, 'N');
+  saved->Copyright = std::string(1100, 'C');
+  const auto image = SavedImage(*saved);
+  MapContext read;
+  ASSERT_TRUE(Load(image, read));
+  EXPECT_EQ(read.Name, saved->Name);
+  EXPECT_EQ(read.Copyright, std::string(1023, 'C'));
+  for (size_t i = 0; i < std::size(lengths); ++i) {
+    EXPECT_EQ(read.PoiLabels[0][2 * i].size(), std::min<size_t>(lengths[i], 1023)) << lengths[i];
+    EXPECT_EQ(read.PoiLabels[0][2 * i + 1].str(), "after " + std::to_string(lengths[i]));
+  }
+  EXPECT_EQ(read.PolylineLabels[0][0].str(), "") << "\"(null)\" reads as empty";
+  EXPECT_EQ(read.PolylineLabels[0][1].str(), "(null)x");
+  EXPECT_EQ(read.PoiStream[0][3], 1) << "the stream after the labels is in place";
+}
+
+TEST(LoadVectorMap, StringsLongerThanTheLimitInAFileAreCutAndSkipped) {
+  // A file written elsewhere may hold a longer string than this writer does.
+  auto saved = testing::MapBuilder().Poi(0, 0x2a00, 3, 4, "x").Build();
+  saved->Name = "n";
+  auto image = SavedImage(*saved);
+  std::vector<unsigned char> longName(1500, uint8_t('n' ^ 0xFF));
+  image.erase(image.begin() + kHeaderBytes, image.begin() + kHeaderBytes + 1);  // old "n"
+  image.insert(image.begin() + kHeaderBytes, longName.begin(), longName.end());
+  MapContext read;
+  ASSERT_TRUE(Load(image, read));
+  EXPECT_EQ(read.Name, std::string(1023, 'n'));
+  EXPECT_EQ(read.Copyright, "Lorix test");
+  EXPECT_EQ(read.PoiLabels[0][0].str(), "x");
+}
+
+// One way of damaging the saved SampleMap, and whether it still loads.
+struct Damage {
+  const char* what;
+  std::function<void(std::vector<unsigned char>&)> apply;
+  bool loads;
+};
+
+// Sets a header word; level-0 word counts also move the check word, so that
+// the damage is seen by the test meant for it.
+auto SetHeader(int word, int32_t value) {
+  return [word, value](std::vector<unsigned char>& image) {
+    const int32_t old = WordAt(image, size_t(4 * word));
+    SetWordAt(image, size_t(4 * word), value);
+    const bool levelZeroWords = word == kHdrAreaWords || word == kHdrDetailWords ||
+                                word == kHdrPolylineWords || word == kHdrPoiWords;
+    if (levelZeroWords) {
+      const int32_t check = WordAt(image, 4 * kHdrCheckWord);
+      SetWordAt(image, 4 * kHdrCheckWord, int32_t(uint32_t(check) - uint32_t(old) + uint32_t(value)));
+    }
+  };
+}
+
+auto Cut(size_t size) {
+  return [size](std::vector<unsigned char>& image) { image.resize(size); };
+}
+
+// SampleMap's first coverage word follows the header, "Test map",
+// "Lorix test" and the ten scales.
+constexpr size_t kFirstCoverageWord = kHeaderBytes + 9 + 11 + 40;
+
+TEST(LoadVectorMap, RefusesDamagedImagesAndAcceptsHarmlessOddities) {
+  const Damage cases[] = {
+      {"500 bytes", Cut(500), false},
+      {"501 bytes", Cut(501), false},
+      {"639 bytes", Cut(639), false},
+      {"header only", Cut(kHeaderBytes), false},
+      {"cut inside the last stream", Cut(0), false},  // size set below
+      {"magic", SetHeader(kHdrMagic, 0xF5AC), false},
+      {"check word", SetHeader(kHdrCheckWord, 75), false},
+      {"size test", SetHeader(kHdrNameLength, 1 << 20), false},
+      {"HighestLevel 10", SetHeader(kHdrHighestLevel, 10), false},
+      {"HighestLevel -2", SetHeader(kHdrHighestLevel, -2), false},
+      {"HighestLevel INT_MIN", SetHeader(kHdrHighestLevel, INT32_MIN), false},
+      {"negative count", SetHeader(kHdrAreaCount + 1, -1), false},
+      {"negative words", SetHeader(kHdrPolylineWords + 1, -13), false},
+      {"absurd object count", SetHeader(kHdrPoiCount + 1, 0x7FFFFFFF), false},
+      {"absurd word count", SetHeader(kHdrPoiWords, 0x3FFFFFFF), false},
+      {"word count beyond the image", SetHeader(kHdrPoiWords + 1, 0x01000000), false},
+      {"more areas than words hold", SetHeader(kHdrAreaCount + 1, 2), false},
+      {"more POIs than words hold", SetHeader(kHdrPoiCount + 1, 2), false},
+      {"more coverage than areas", SetHeader(kHdrCoverageCount + 1, 2), false},
+      {"absurd coverage count", SetHeader(kHdrCoverageCount, 0x7FFFFFFF), false},
+      {"coverage at a park", [](auto& im) { SetWordAt(im, kFirstCoverageWord, 0); }, false},
+      {"coverage mid-record", [](auto& im) { SetWordAt(im, kFirstCoverageWord, 14); }, false},
+      {"coverage past the stream", [](auto& im) { SetWordAt(im, kFirstCoverageWord, 28); }, false},
+      {"coverage negative", [](auto& im) { SetWordAt(im, kFirstCoverageWord, -13); }, false},
+      {"marker absent", SetHeader(kHdrMarker, 0), true},
+      {"reserved words set", SetHeader(157, 77), true},
+      {"label byte words wrong", SetHeader(kHdrAreaLabelBytes, -5), true},
+      {"counts above HighestLevel", SetHeader(kHdrPoiCount + 9, 0x7FFFFFFF), true},
+      {"trailing bytes", [](auto& im) { im.insert(im.end(), 100, 0xEE); }, true},
+  };
+  auto saved = testing::SampleMap();
+  const auto image = SavedImage(*saved);
+  for (const Damage& d : cases) {
+    auto damaged = image;
+    d.apply(damaged);
+    if (std::string(d.what) == "cut inside the last stream") damaged.resize(image.size() - 5);
+    MapContext read;
+    EXPECT_EQ(Load(damaged, read), d.loads) << d.what;
+    if (d.loads) {
+      EXPECT_EQ(read.PoiCount[9], 0) << d.what << ": a level without block holds nothing";
+      EXPECT_EQ(read.PoiLabels[0][0].str(), "Cafe") << d.what;
+    }
+  }
+}
+
+TEST(LoadVectorMap, AMapWithoutLevelBlocksLoadsEmpty) {
+  auto saved = testing::SampleMap();
+  saved->HighestLevel = -1;
+  const auto image = SavedImage(*saved);
+  MapContext read;
+  ASSERT_TRUE(Load(image, read));
+  EXPECT_EQ(read.HighestLevel, -1);
+  EXPECT_EQ(read.Name, "Test map");
+  for (int l = 0; l < kLevels; ++l) EXPECT_EQ(read.AreaWords[l] + read.PoiCount[l], 0) << l;
+}
+
+TEST(LoadVectorMap, RefusesANullOrTinyImage) {
+  MapContext read;
+  EXPECT_FALSE(LoadVectorMap(read, nullptr, 1000));
+  const std::vector<unsigned char> zeros(700, 0);
+  EXPECT_FALSE(Load(zeros, read));
+}
+
+}  // namespace
+}  // namespace brinvel
