@@ -224,6 +224,20 @@ TEST_F(ShapesTest, StrokeAndFillPathOutlinesTheEdgeAndFillsInside) {
   EXPECT_FALSE(StrokeAndFillPath(dc)) << "the path is discarded after use";
 }
 
+TEST_F(ShapesTest, OpenFiguresAreClosedForStrokeAndFill) {
+  Selected pen(dc, MakePen(PS_SOLID, 1, kRed));
+  Selected brush(dc, MakeBrush(BS_SOLID, kBlue));
+  BeginPath(dc);
+  canvas->MoveTo(10, 10);
+  canvas->LineTo(50, 10);
+  canvas->LineTo(50, 50);  // no way back to (10, 10)
+  EndPath(dc);
+  StrokeAndFillPath(dc);
+  EXPECT_EQ(bitmap.Pixel(30, 30), kRed) << "the closing diagonal is outlined";
+  EXPECT_EQ(bitmap.Pixel(45, 20), kBlue);
+  EXPECT_EQ(bitmap.Pixel(20, 45), kWhite);
+}
+
 TEST_F(ShapesTest, FillWithoutPenCoversThePixelsInsideTheVertices) {
   Selected pen(dc, MakePen(PS_NULL, 1, kRed));
   Selected brush(dc, MakeBrush(BS_SOLID, kBlue));
