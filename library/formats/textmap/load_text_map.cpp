@@ -1,8 +1,19 @@
-// The load driver of the text map reader.
+// The load driver of the text map reader: scan pass, allocation, object pass.
 #include "formats/textmap/load_text_map.h"
+
+#include "formats/textmap/scan_text_map.h"
+#include "formats/textmap/text_map_buckets.h"
+#include "formats/textmap/text_map_objects.h"
 
 namespace brinvel {
 
-bool LoadTextMap(MapContext&, const unsigned char*, int32_t) { return false; }
+bool LoadTextMap(MapContext& map, const unsigned char* image, int32_t size) {
+  // The bucket tables live for this load only; a loaded map keeps none.
+  TextMapBuckets buckets;
+  ScanTextMap(map, image, size, buckets);
+  AllocateLevelArrays(map);
+  LoadTextMapObjects(map, image, size, map.West, map.North, buckets);
+  return true;
+}
 
 }  // namespace brinvel

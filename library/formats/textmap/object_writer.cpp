@@ -1,0 +1,131 @@
+// Write cursors of the object pass and the guard that keeps every write
+// inside the room the scan pass reserved.
+#include "formats/textmap/object_writer.h"
+
+#include <algorithm>
+
+namespace brinvel {
+
+ObjectWriter::ObjectWriter(MapContext& map, TextMapBuckets& buckets, double west, double north)
+    : map_(map), buckets_(buckets), west_(west), north_(north) {
+  for (int level = 0; level < kLevels; ++level) {
+    for (int category = 0; category < kCategoryCount; ++category) {
+      const auto c = static_cast<ObjectCategory>(category);
+      // A stream that was not allocated (its word count became 0) takes no
+      // object at all, whatever its object count says.
+      reserved_words_[category][level] = Words(c, level);
+      reserved_count_[category][level] = Words(c, level) > 0 ? Count(c, level) : 0;
+      Words(c, level) = 0;
+      Count(c, level) = 0;
+    }
+    reserved_coverage_[level] = map.Coverage[level] ? map.CoverageCount[level] : 0;
+    map.CoverageCount[level] = 0;
+  }
+
+  auto ends = [](PriorityBucket* const* tables, int count, std::unique_ptr<int32_t[]>& offsets,
+                 std::unique_ptr<int32_t[]>& indices) {
+    offsets.reset(new int32_t[static_cast<size_t>(kLevels * std::max(count, 1))]);
+    indices.reset(new int32_t[static_cast<size_t>(kLevels * std::max(count, 1))]);
+    for (int level = 0; level < kLevels; ++level) {
+      for (int e = 0; e < count; ++e) {
+        const PriorityBucket& entry = tables[level][e];
+        offsets[level * count + e] = entry.firstOffset + entry.wordCount;
+        indices[level * count + e] = entry.firstIndex + entry.objectCount;
+      }
+    }
+  };
+  ends(buckets.polygonTables, buckets.polygonCount, polygon_end_offset_, polygon_end_index_);
+  ends(buckets.polylineTables, buckets.polylineCount, polyline_end_offset_, polyline_end_index_);
+
+  coordinate_capacity_ = std::max(map.MaxVertexCount, 1);
+  coordinates_.reset(new int32_t[2 * static_cast<size_t>(coordinate_capacity_)]);
+}
+
+int32_t& ObjectWriter::Words(ObjectCategory category, int level) {
+  switch (category) {
+    case kAreaCategory: return map_.AreaWords[level];
+    case kDetailCategory: return map_.DetailWords[level];
+    case kPolylineCategory: return map_.PolylineWords[level];
+    default: return map_.PoiWords[level];
+  }
+}
+
+int32_t& ObjectWriter::Count(ObjectCategory category, int level) {
+  switch (category) {
+    case kAreaCategory: return map_.AreaCount[level];
+    case kDetailCategory: return map_.DetailCount[level];
+    case kPolylineCategory: return map_.PolylineCount[level];
+    default: return map_.PoiCount[level];
+  }
+}
+
+PriorityBucket* ObjectWriter::Bucket(ObjectCategory category, int level, int bucket) {
+  if (category == kAreaCategory) return &buckets_.polygonTables[level][bucket];
+  if (category == kPolylineCategory) return &buckets_.polylineTables[level][bucket];
+  return nullptr;
+}
+
+bool ObjectWriter::Reserve(ObjectCategory category, int level, int bucket, int32_t words, WriteSlot* slot) {
+  int64_t offset;
+  int32_t index;
+  if (PriorityBucket* entry = bucket >= 0 ? Bucket(category, level, bucket) : nullptr) {
+    const int count = category == kAreaCategory ? buckets_.polygonCount : buckets_.polylineCount;
+    const int32_t* end_offset = category == kAreaCategory ? polygon_end_offset_.get() : polyline_end_offset_.get();
+    const int32_t* end_index = category == kAreaCategory ? polygon_end_index_.get() : polyline_end_index_.get();
+    offset = entry->firstOffset;
+    index = entry->firstIndex;
+    if (offset + words > end_offset[level * count + bucket] || index >= end_index[level * count + bucket]) {
+      ++refused;
+      return false;
+    }
+  } else {
+    offset = Words(category, level);
+    index = Count(category, level);
+  }
+  if (offset < 0 || offset + words > reserved_words_[category][level] || index < 0 ||
+      index >= reserved_count_[category][level]) {
+    ++refused;
+    return false;
+  }
+  slot->offset = static_cast<int32_t>(offset);
+  slot->index = index;
+  return true;
+}
+
+void ObjectWriter::Commit(ObjectCategory category, int level, int bucket, int32_t words) {
+  if (PriorityBucket* entry = bucket >= 0 ? Bucket(category, level, bucket) : nullptr) {
+    entry->firstOffset += words;
+    entry->firstIndex += 1;
+  } else {
+    Words(category, level) += words;
+    Count(category, level) += 1;
+  }
+}
+
+bool ObjectWriter::AddCoverage(int level, int32_t offset) {
+  if (map_.CoverageCount[level] >= reserved_coverage_[level]) {
+    ++refused;
+    return false;
+  }
+  map_.Coverage[level][map_.CoverageCount[level]++] = offset;
+  return true;
+}
+
+void ObjectWriter::Finish() {
+  for (int level = 0; level < kLevels; ++level) {
+    // Each bucket's cursor has moved over exactly the objects of its
+    // priority, so the last one stands at the end of the stream.
+    if (reserved_words_[kAreaCategory][level] > 0 && buckets_.polygonCount > 0) {
+      const PriorityBucket& last = buckets_.polygonTables[level][buckets_.polygonCount - 1];
+      map_.AreaWords[level] = last.firstOffset;
+      map_.AreaCount[level] = last.firstIndex;
+    }
+    if (reserved_words_[kPolylineCategory][level] > 0 && buckets_.polylineCount > 0) {
+      const PriorityBucket& last = buckets_.polylineTables[level][buckets_.polylineCount - 1];
+      map_.PolylineWords[level] = last.firstOffset;
+      map_.PolylineCount[level] = last.firstIndex;
+    }
+  }
+}
+
+}  // namespace brinvel

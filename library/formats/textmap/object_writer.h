@@ -1,0 +1,69 @@
+// Write cursors and bounds of the object pass: where the next object of
+// each level and category goes, and how much room the scan pass left.
+#pragma once
+
+#include <cstdint>
+#include <memory>
+
+#include "context/map_context.h"
+#include "formats/textmap/text_map_buckets.h"
+
+namespace brinvel {
+
+enum ObjectCategory : int { kAreaCategory, kDetailCategory, kPolylineCategory, kPoiCategory, kCategoryCount };
+
+// Where one object goes: its first word, its index, and how far it may reach.
+struct WriteSlot {
+  int32_t offset;
+  int32_t index;
+};
+
+class ObjectWriter {
+ public:
+  // Takes the reservations from the map after AllocateLevelArrays and sets
+  // the per-level counts back to 0 to serve as the write cursors.
+  ObjectWriter(MapContext& map, TextMapBuckets& buckets, double west, double north);
+
+  MapContext& map() { return map_; }
+  TextMapBuckets& buckets() { return buckets_; }
+  double west() const { return west_; }
+  double north() const { return north_; }
+
+  // Room for the grid points of one line: the most valid pairs of any line.
+  int32_t* coordinates() { return coordinates_.get(); }
+  int32_t coordinateCapacity() const { return coordinate_capacity_; }
+
+  // The slot of the next object of a category, or false when the object
+  // would overrun the reserved words, indices or bucket. A bucket of -1
+  // means the category keeps file order (detail polygons and POIs).
+  bool Reserve(ObjectCategory category, int level, int bucket, int32_t words, WriteSlot* slot);
+  // Moves the cursor behind the object just written into slot.
+  void Commit(ObjectCategory category, int level, int bucket, int32_t words);
+  // Appends a coverage offset; false when the list is full.
+  bool AddCoverage(int level, int32_t offset);
+
+  // Sets the area and polyline counts from the last bucket's cursors.
+  void Finish();
+
+  int32_t refused = 0;
+
+ private:
+  PriorityBucket* Bucket(ObjectCategory category, int level, int bucket);
+  int32_t& Words(ObjectCategory category, int level);
+  int32_t& Count(ObjectCategory category, int level);
+
+  MapContext& map_;
+  TextMapBuckets& buckets_;
+  double west_;
+  double north_;
+  int32_t reserved_words_[kCategoryCount][kLevels];
+  int32_t reserved_count_[kCategoryCount][kLevels];
+  int32_t reserved_coverage_[kLevels];
+  // Bucket ends from the scan pass's sizes: cursor limits of each entry.
+  std::unique_ptr<int32_t[]> polygon_end_offset_, polygon_end_index_;
+  std::unique_ptr<int32_t[]> polyline_end_offset_, polyline_end_index_;
+  std::unique_ptr<int32_t[]> coordinates_;
+  int32_t coordinate_capacity_;
+};
+
+}  // namespace brinvel

@@ -1,0 +1,48 @@
+// Parsing of one pair text and the bounds walk of a coordinate-pair list.
+#include "formats/textmap/pair_text.h"
+
+#include <cmath>
+
+#include "formats/textmap/scanf_numbers.h"
+
+namespace brinvel {
+
+bool PairText::Parse(double* latitude, double* longitude) const {
+  double lat = 0.0;
+  double lon = 0.0;
+  if (ScanPairFormat(text.data(), text.size(), &lat, &lon) != 2) return false;
+  if (!std::isfinite(lat) || !std::isfinite(lon)) return false;
+  *latitude = lat;
+  *longitude = lon;
+  return true;
+}
+
+int32_t ParseDataBounds(std::string_view value, bool* first, double* south, double* west,
+                        double* north, double* east) {
+  int32_t count = 0;
+  ForEachValidPair(value, [&](double latitude, double longitude) {
+    if (*first) {
+      *south = *north = latitude;
+      *west = *east = longitude;
+      *first = false;
+    }
+    if (longitude < *west) *west = longitude;
+    if (longitude > *east) *east = longitude;
+    if (latitude < *south) *south = latitude;
+    if (latitude > *north) *north = latitude;
+    ++count;
+  });
+  return count;
+}
+
+void ParseDataBounds(const char* value, int32_t limit, int32_t* count, bool* first, double* south,
+                     double* west, double* north, double* east) {
+  size_t length = 0;
+  if (limit > 0) {
+    const void* zero = std::memchr(value, '\0', static_cast<size_t>(limit));
+    length = zero ? static_cast<size_t>(static_cast<const char*>(zero) - value) : static_cast<size_t>(limit);
+  }
+  *count = ParseDataBounds(std::string_view(value, length), first, south, west, north, east);
+}
+
+}  // namespace brinvel

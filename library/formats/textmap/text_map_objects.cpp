@@ -1,0 +1,163 @@
+// The object pass: each data line becomes one record on the integer grid,
+// with its label, description and display record, at its final place.
+#include "formats/textmap/text_map_objects.h"
+
+#include <algorithm>
+
+#include "formats/textmap/object_writer.h"
+#include "formats/textmap/pair_text.h"
+#include "formats/textmap/text_scanner.h"
+#include "projection/projection.h"
+
+namespace brinvel {
+namespace {
+
+// The section's attributes, set back at every section start.
+class ObjectPass {
+ public:
+  explicit ObjectPass(ObjectWriter& writer) : writer_(writer) {}
+
+  void HeaderName(std::string_view) {}
+  void HeaderCopyright(std::string_view) {}
+  void HeaderLevels(std::string_view) {}
+  void HeaderLevelBits(int, std::string_view) {}
+  void SectionStart(SectionKind) {
+    label_ = RcString();
+    description_ = RcString();
+  }
+  void Label(std::string_view value) { label_ = value; }
+  void Description(std::string_view value) { description_ = value; }
+  void DataLine(SectionKind kind, int level, int32_t type, std::string_view value) {
+    const ObjectKind object_kind = SectionObjectKind(kind);
+    ParseObjectData(writer_, value, object_kind, level,
+                    object_kind == kKindPolygon ? description_ : kNoDescription, label_, type);
+  }
+
+ private:
+  static const RcString kNoDescription;
+  ObjectWriter& writer_;
+  RcString label_;
+  RcString description_;
+};
+
+const RcString ObjectPass::kNoDescription;
+
+void WriteRecord(int32_t* record, int32_t type, int32_t count, const int32_t box[4], const int32_t* points,
+                 int32_t pointCount) {
+  record[kWordType] = type;
+  record[kWordCount] = count;
+  record[kWordReserved] = 0;
+  record[kWordMinX] = box[0];
+  record[kWordMinY] = box[1];
+  record[kWordMaxX] = box[2];
+  record[kWordMaxY] = box[3];
+  std::copy(points, points + 2 * pointCount, record + kWordVertices);
+}
+
+DisplayRecord FreshDisplay(int row) {
+  DisplayRecord display{};
+  display.styleRow = static_cast<uint16_t>(row);
+  display.selected = 0;
+  return display;
+}
+
+}  // namespace
+
+bool ParseObjectData(ObjectWriter& writer, std::string_view value, ObjectKind kind, int level,
+                     const RcString& description, const RcString& label, int32_t type) {
+  MapContext& map = writer.map();
+  int32_t* points = writer.coordinates();
+  const int32_t capacity = writer.coordinateCapacity();
+  int32_t n = 0;
+  bool overflow = false;
+  int32_t box[4] = {0, 0, 0, 0};  // min x, min y, max x, max y
+  ForEachValidPair(value, [&](double latitude, double longitude) {
+    if (n == capacity) {
+      overflow = true;  // more pairs than the scan pass found on any line
+      return;
+    }
+    int32_t x = 0;
+    int32_t y = 0;
+    GeoToGrid(longitude, latitude, map.UnitsPerDegree, map.CentreCos, writer.west(), writer.north(),
+              map.Projection, &x, &y);
+    points[2 * n] = x;
+    points[2 * n + 1] = y;
+    if (n == 0) {
+      box[0] = box[2] = x;
+      box[1] = box[3] = y;
+    } else {
+      box[0] = std::min(box[0], x);
+      box[2] = std::max(box[2], x);
+      box[1] = std::min(box[1], y);
+      box[3] = std::max(box[3], y);
+    }
+    ++n;
+  });
+  if (n == 0) return false;
+  if (overflow) {
+    ++writer.refused;
+    return false;
+  }
+
+  WriteSlot slot{};
+  if (kind == kKindPoi) {
+    // One point is stored, though the box spans every valid pair.
+    const int row = StyleRowOf(PoiStyles, kPoiStyleCount, type);
+    if (!writer.Reserve(kPoiCategory, level, -1, kPoiRecordWords, &slot)) return false;
+    map.PoiDisplay[level][slot.index] = FreshDisplay(row);
+    WriteRecord(map.PoiStream[level].get() + slot.offset, type, 1, box, points, 1);
+    map.PoiLabels[level][slot.index] = label;
+    writer.Commit(kPoiCategory, level, -1, kPoiRecordWords);
+    return true;
+  }
+
+  const int32_t words = 2 * n + kRecordHeaderWords;
+  if (kind == kKindPolyline) {
+    const int row = StyleRowOf(PolylineStyles, kPolylineStyleCount, type);
+    TextMapBuckets& buckets = writer.buckets();
+    const int bucket = BucketOf(buckets.polylineTables[level], buckets.polylineCount, PolylineStyles[row].priority);
+    if (!writer.Reserve(kPolylineCategory, level, bucket, words, &slot)) return false;
+    map.PolylineDisplay[level][slot.index] = FreshDisplay(row);
+    WriteRecord(map.PolylineStream[level].get() + slot.offset, type, n, box, points, n);
+    map.PolylineLabels[level][slot.index] = label;
+    writer.Commit(kPolylineCategory, level, bucket, words);
+    return true;
+  }
+
+  int row = 0;
+  const bool found = FindTypeStyle(PolygonStyles, kPolygonStyleCount, type, &row);
+  if (found && PolygonStyles[row].detail == 1) {
+    if (!writer.Reserve(kDetailCategory, level, -1, words, &slot)) return false;
+    map.DetailDisplay[level][slot.index] = FreshDisplay(row);
+    WriteRecord(map.DetailStream[level].get() + slot.offset, type, n, box, points, n);
+    map.DetailLabels[level][slot.index] = label;
+    map.DetailDescriptions[level][slot.index] = description;
+    writer.Commit(kDetailCategory, level, -1, words);
+    return true;
+  }
+  if (!found) row = kPolygonStyleCount - 1;  // codes the table lacks are area polygons
+  TextMapBuckets& buckets = writer.buckets();
+  const int bucket = BucketOf(buckets.polygonTables[level], buckets.polygonCount, PolygonStyles[row].priority);
+  if (!writer.Reserve(kAreaCategory, level, bucket, words, &slot)) return false;
+  if (type == kCoverageTypeCode && !writer.AddCoverage(level, slot.offset)) return false;
+  map.AreaDisplay[level][slot.index] = FreshDisplay(row);
+  WriteRecord(map.AreaStream[level].get() + slot.offset, type, n, box, points, n);
+  map.AreaLabels[level][slot.index] = label;
+  writer.Commit(kAreaCategory, level, bucket, words);
+  return true;
+}
+
+int32_t LoadTextMapObjects(MapContext& map, const unsigned char* image, int32_t size, double west,
+                           double north, TextMapBuckets& buckets) {
+  // The line limit of the object pass is the scan pass's longest value plus
+  // a margin; values are cut in place, at the scan pass's limit.
+  map.LongestDataLine += 10;
+  ObjectWriter writer(map, buckets, west, north);
+  ObjectPass pass(writer);
+  TextMapWalk<ObjectPass> walk(image, size > 0 ? static_cast<size_t>(size) : 0, pass);
+  walk.Run();
+  writer.Finish();
+  return writer.refused;
+}
+
+}  // namespace brinvel
