@@ -10,9 +10,9 @@ shopt -s nullglob
 for target in build-fuzz/fuzz/*_fuzz; do
   name=$(basename "$target")
   corpus=$(mktemp -d)
-  for seeds in "library"/*/"$name.seeds" "library"/*/*/"$name.seeds"; do
+  while IFS= read -r seeds; do
     while IFS= read -r f; do [ -f "$f" ] && cp "$f" "$corpus/" || true; done < <(sed "s#^SHARED/#../shared/testdata/#" "$seeds")
-  done
+  done < <(find library platform -name "$name.seeds")
   echo "-- $name for ${seconds}s"
   "$target" -max_total_time="$seconds" -rss_limit_mb=4096 -max_len=4000000 -print_final_stats=1 "$corpus" 2>&1 | tail -n 12
   rm -rf "$corpus"
