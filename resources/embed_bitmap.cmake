@@ -11,7 +11,8 @@ if(_size EQUAL 0)
 endif()
 # Sixteen bytes per line keeps the generated file readable.
 string(REGEX REPLACE "([0-9a-f][0-9a-f])" "0x\\1," _bytes "${_hex}")
-string(REGEX REPLACE "((0x[0-9a-f][0-9a-f],){16})" "\\1\n  " _bytes "${_bytes}")
+string(REPEAT "0x[0-9a-f][0-9a-f]," 16 _line)
+string(REGEX REPLACE "(${_line})" "\\1\n  " _bytes "${_bytes}")
 file(WRITE "${OUTPUT}.tmp"
   "// Generated from BrinvelImages.bmp by embed_bitmap.cmake; do not edit.\n"
   "#include \"resources/brinvel_images.h\"\n\n"

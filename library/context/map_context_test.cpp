@@ -1,0 +1,312 @@
+// Tests of MapContext construction, AllocateLevelArrays and BuildDisplayRecords.
+#include "context/map_context.h"
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <climits>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "context/type_styles.h"
+#include "platform/graphics.h"
+
+namespace brinvel {
+namespace {
+
+enum class Category { kArea, kDetail, kPolyline, kPoi };
+
+int32_t& WordsOf(MapContext& m, Category c, int level) {
+  switch (c) {
+    case Category::kArea: return m.AreaWords[level];
+    case Category::kDetail: return m.DetailWords[level];
+    case Category::kPolyline: return m.PolylineWords[level];
+    case Category::kPoi: return m.PoiWords[level];
+  }
+  return m.AreaWords[level];
+}
+int32_t& CountOf(MapContext& m, Category c, int level) {
+  switch (c) {
+    case Category::kArea: return m.AreaCount[level];
+    case Category::kDetail: return m.DetailCount[level];
+    case Category::kPolyline: return m.PolylineCount[level];
+    case Category::kPoi: return m.PoiCount[level];
+  }
+  return m.AreaCount[level];
+}
+WordArray& StreamOf(MapContext& m, Category c, int level) {
+  switch (c) {
+    case Category::kArea: return m.AreaStream[level];
+    case Category::kDetail: return m.DetailStream[level];
+    case Category::kPolyline: return m.PolylineStream[level];
+    case Category::kPoi: return m.PoiStream[level];
+  }
+  return m.AreaStream[level];
+}
+DisplayArray& DisplayOf(MapContext& m, Category c, int level) {
+  switch (c) {
+    case Category::kArea: return m.AreaDisplay[level];
+    case Category::kDetail: return m.DetailDisplay[level];
+    case Category::kPolyline: return m.PolylineDisplay[level];
+    case Category::kPoi: return m.PoiDisplay[level];
+  }
+  return m.AreaDisplay[level];
+}
+
+// A record of 7 + 2n words with n vertices on a small square.
+std::vector<int32_t> Shape(int32_t type, int32_t n) {
+  std::vector<int32_t> words = {type, n, 0, 10, 20, 11, 21};
+  for (int32_t i = 0; i < n; ++i) {
+    words.push_back(10 + (i & 1));
+    words.push_back(20 + ((i >> 1) & 1));
+  }
+  return words;
+}
+std::vector<int32_t> Poi(int32_t type) { return {type, 1, 0, 5, 6, 5, 6, 5, 6}; }
+
+std::vector<int32_t> Join(std::initializer_list<std::vector<int32_t>> parts) {
+  std::vector<int32_t> all;
+  for (const auto& p : parts) all.insert(all.end(), p.begin(), p.end());
+  return all;
+}
+
+struct StreamSpec {
+  Category category;
+  int level;
+  std::vector<int32_t> words;
+  int32_t count;
+};
+
+// A map loaded the way the loaders do it: counts, allocation, then contents.
+// Every display record starts as styleRow 999, selected 1, so that the tests
+// see which records the walk wrote.
+std::unique_ptr<MapContext> MakeMap(const std::vector<StreamSpec>& streams, int32_t highest) {
+  auto map = std::make_unique<MapContext>();
+  map->LowestLevel = 0;
+  map->HighestLevel = highest;
+  for (const StreamSpec& s : streams) {
+    WordsOf(*map, s.category, s.level) = static_cast<int32_t>(s.words.size());
+    CountOf(*map, s.category, s.level) = s.count;
+  }
+  AllocateLevelArrays(*map);
+  for (const StreamSpec& s : streams) {
+    std::copy(s.words.begin(), s.words.end(), StreamOf(*map, s.category, s.level).get());
+    for (int32_t i = 0; i < s.count; ++i) {
+      DisplayOf(*map, s.category, s.level)[i] = DisplayRecord{999, 1, 0, 0, 0, 0, 0};
+    }
+  }
+  return map;
+}
+
+TEST(MapContextTest, StartsWithEmptyNamesTheIconListAndNoArrays) {
+  MapContext map;
+  EXPECT_EQ(map.Name, "");
+  EXPECT_EQ(map.Copyright, "");
+  ASSERT_NE(map.PoiIcons, nullptr);
+  EXPECT_EQ(map.PoiIcons->Count(), 151);
+  for (int level = 0; level < kLevels; ++level) {
+    for (Category c : {Category::kArea, Category::kDetail, Category::kPolyline, Category::kPoi}) {
+      EXPECT_EQ(StreamOf(map, c, level), nullptr);
+      EXPECT_EQ(DisplayOf(map, c, level), nullptr);
+      EXPECT_EQ(WordsOf(map, c, level), 0);
+      EXPECT_EQ(CountOf(map, c, level), 0);
+    }
+    EXPECT_EQ(map.Coverage[level], nullptr);
+    EXPECT_EQ(map.CoverageCount[level], 0);
+  }
+}
+
+// Destroying right after construction frees the icon list and the names,
+// and a failed load may destroy a context at any point (ASan/LSan watch).
+TEST(MapContextTest, DestroysRightAfterConstructionAndAfterAPartialLoad) {
+  delete new MapContext;
+  auto map = std::make_unique<MapContext>();
+  map->AreaWords[3] = 7;
+  map->AreaCount[3] = 1;
+  map.reset();
+}
+
+TEST(AllocateLevelArraysTest, WordCountsOutsideTheValidRangeGiveNoStream) {
+  struct Case {
+    int32_t words;
+    int32_t kept;
+  };
+  const Case cases[] = {{-1, 0}, {0, 0}, {1, 1}, {9, 9}, {0x3FFFFFFF, 0}, {INT32_MAX, 0},
+                        {INT32_MIN, 0}};
+  for (Category c : {Category::kArea, Category::kDetail, Category::kPolyline, Category::kPoi}) {
+    for (const Case& k : cases) {
+      MapContext map;
+      WordsOf(map, c, 4) = k.words;
+      AllocateLevelArrays(map);
+      SCOPED_TRACE(::testing::Message() << "category " << int(c) << " words " << k.words);
+      EXPECT_EQ(WordsOf(map, c, 4), k.kept);
+      EXPECT_EQ(StreamOf(map, c, 4) != nullptr, k.kept > 0);
+      if (k.kept > 0) StreamOf(map, c, 4)[k.kept - 1] = 1;  // the whole stream is there
+    }
+  }
+}
+
+TEST(AllocateLevelArraysTest, ObjectCountsSizeLabelsDisplaysAndCoverageOnEveryLevel) {
+  MapContext map;
+  map.LowestLevel = 0;
+  map.HighestLevel = 0;  // arrays are made on all ten levels regardless
+  map.PoiCount[9] = 2;
+  map.AreaCount[9] = 3;
+  map.DetailCount[9] = 4;
+  map.PolylineCount[9] = 5;
+  map.CoverageCount[9] = 6;
+  map.PoiCount[8] = -3;  // a count below 1 gives no arrays
+  AllocateLevelArrays(map);
+
+  ASSERT_NE(map.PoiLabels[9], nullptr);
+  ASSERT_NE(map.PoiDisplay[9], nullptr);
+  ASSERT_NE(map.AreaLabels[9], nullptr);
+  ASSERT_NE(map.AreaDisplay[9], nullptr);
+  ASSERT_NE(map.DetailLabels[9], nullptr);
+  ASSERT_NE(map.DetailDescriptions[9], nullptr);
+  ASSERT_NE(map.DetailDisplay[9], nullptr);
+  ASSERT_NE(map.PolylineLabels[9], nullptr);
+  ASSERT_NE(map.PolylineDisplay[9], nullptr);
+  ASSERT_NE(map.Coverage[9], nullptr);
+  // Labels start empty; the last element of each array is reachable.
+  EXPECT_TRUE(map.PoiLabels[9][1].empty());
+  EXPECT_TRUE(map.AreaLabels[9][2].empty());
+  EXPECT_TRUE(map.DetailLabels[9][3].empty());
+  EXPECT_TRUE(map.DetailDescriptions[9][3].empty());
+  EXPECT_TRUE(map.PolylineLabels[9][4].empty());
+  map.PolylineDisplay[9][4].styleRow = 1;
+  map.Coverage[9][5] = 7;
+
+  EXPECT_EQ(map.PoiLabels[8], nullptr);
+  EXPECT_EQ(map.PoiDisplay[8], nullptr);
+  for (int level = 0; level < 8; ++level) {
+    EXPECT_EQ(map.PoiLabels[level], nullptr);
+    EXPECT_EQ(map.AreaDisplay[level], nullptr);
+    EXPECT_EQ(map.DetailDescriptions[level], nullptr);
+    EXPECT_EQ(map.Coverage[level], nullptr);
+  }
+}
+
+struct WalkCase {
+  const char* name;
+  std::vector<StreamSpec> streams;
+  int32_t highest;
+  bool ok;
+};
+
+const WalkCase kWalkCases[] = {
+    {"NoObjectsAtAll", {}, 0, true},
+    {"AreaRecordsMatchingTheirCount",
+     {{Category::kArea, 0, Join({Shape(0x4b, 4), Shape(0x99, 1)}), 2}}, 0, true},
+    {"LastAreaRecordClaimsMoreVerticesThanRemain",
+     {{Category::kArea, 0, Join({Shape(0x1, 2), {0x1, 3, 0, 0, 0, 0, 0, 1, 1, 2, 2}}), 2}}, 0,
+     false},
+    {"OneAreaRecordMoreThanAreaCount",
+     {{Category::kArea, 0, Join({Shape(0x1, 1), Shape(0x2, 1)}), 1}}, 0, false},
+    {"FewerAreaRecordsThanAreaCount", {{Category::kArea, 0, Shape(0x1, 1), 2}}, 0, false},
+    {"NegativeVertexCount", {{Category::kArea, 0, {0x1, -1, 0, 0, 0, 0, 0}, 1}}, 0, false},
+    {"VertexCountThatOverflowsTheRecordSize",
+     {{Category::kArea, 0, {0x1, INT32_MAX, 0, 0, 0, 0, 0}, 1}}, 0, false},
+    {"StreamShorterThanARecordHeader", {{Category::kArea, 0, {0x1, 0, 0}, 1}}, 0, false},
+    {"FewerDetailRecordsThanDetailCount", {{Category::kDetail, 0, Shape(0x6c, 4), 3}}, 0, true},
+    {"MoreDetailRecordsThanDetailCount",
+     {{Category::kDetail, 0, Join({Shape(0x6c, 1), Shape(0x6c, 1)}), 1}}, 0, false},
+    {"PolylineRecordsMatchingTheirCount",
+     {{Category::kPolyline, 0, Join({Shape(0x1, 2), Shape(0x4c, 3)}), 2}}, 0, true},
+    {"FewerPolylineRecordsThanPolylineCount", {{Category::kPolyline, 0, Shape(0x1, 2), 2}}, 0,
+     false},
+    {"PoiStreamOf18WordsHoldsTwoPois",
+     {{Category::kPoi, 0, Join({Poi(0x2a00), Poi(0x2a13)}), 2}}, 0, true},
+    {"PoiStreamOf17WordsFails",
+     {{Category::kPoi, 0, {0x2a00, 1, 0, 5, 6, 5, 6, 5, 6, 0x2a00, 1, 0, 5, 6, 5, 6, 5}, 2}}, 0,
+     false},
+    {"MorePoisThanPoiCount", {{Category::kPoi, 0, Join({Poi(0x100), Poi(0x100)}), 1}}, 0, false},
+    {"FewerPoisThanPoiCount", {{Category::kPoi, 0, Poi(0x100), 2}}, 0, true},
+    {"BrokenLevelAboveHighestLevelIsNotWalked",
+     {{Category::kArea, 0, Shape(0x1, 1), 1}, {Category::kArea, 1, Shape(0x1, 1), 5}}, 0, true},
+    {"BrokenLevelAtHighestLevelIsWalked",
+     {{Category::kArea, 0, Shape(0x1, 1), 1}, {Category::kArea, 1, Shape(0x1, 1), 5}}, 1, false},
+    {"BrokenLevelNineUnderAnOutOfRangeHighestLevel", {{Category::kPoi, 9, Poi(0x100), 0}}, 100,
+     false},
+    {"GoodLevelNineUnderAnOutOfRangeHighestLevel", {{Category::kPoi, 9, Poi(0x100), 1}}, 100,
+     true},
+    {"NegativeHighestLevelWalksNothing", {{Category::kArea, 0, Shape(0x1, 1), 9}}, -1, true},
+};
+
+class BuildDisplayRecordsTest : public ::testing::TestWithParam<WalkCase> {};
+
+INSTANTIATE_TEST_SUITE_P(Streams, BuildDisplayRecordsTest, ::testing::ValuesIn(kWalkCases),
+                         [](const auto& info) { return std::string(info.param.name); });
+
+TEST_P(BuildDisplayRecordsTest, ReportsWhetherTheStreamsWalkOutToTheirCounts) {
+  const WalkCase& c = GetParam();
+  auto map = MakeMap(c.streams, c.highest);
+  EXPECT_EQ(BuildDisplayRecords(*map), c.ok);
+}
+
+TEST(BuildDisplayRecordsDetailTest, WritesStyleRowsAndClearsSelection) {
+  auto map = MakeMap({{Category::kArea, 2, Join({Shape(0x4b, 4), Shape(0xff, 1), Shape(0x99, 1)}), 3},
+                      {Category::kDetail, 2, Shape(0x6c, 4), 1},
+                      {Category::kPolyline, 2, Join({Shape(0x14, 2), Shape(0x4c, 2)}), 2},
+                      {Category::kPoi, 2, Join({Poi(0x2a00), Poi(0x2a13)}), 2}},
+                     2);
+  ASSERT_TRUE(BuildDisplayRecords(*map));
+  struct Expect {
+    Category category;
+    int index;
+    uint16_t row;
+  };
+  const Expect expects[] = {
+      {Category::kArea, 0, 45},       // 0x4b
+      {Category::kArea, 1, 103},      // 0xff, the fallback row itself
+      {Category::kArea, 2, 103},      // 0x99 is not in the table
+      {Category::kDetail, 0, 58},     // 0x6c
+      {Category::kPolyline, 0, 14},   // 0x14
+      {Category::kPolyline, 1, 52},   // 0x4c is not a polyline type
+      {Category::kPoi, 0, 72},        // 0x2a00
+      {Category::kPoi, 1, 365},       // 0x2a13 is not in the table
+  };
+  for (const Expect& e : expects) {
+    const DisplayRecord& d = DisplayOf(*map, e.category, 2)[e.index];
+    EXPECT_EQ(d.styleRow, e.row) << int(e.category) << " " << e.index;
+    EXPECT_EQ(d.selected, 0);
+  }
+}
+
+TEST(BuildDisplayRecordsDetailTest, TrailingDetailRecordsKeepTheirContents) {
+  auto map = MakeMap({{Category::kDetail, 0, Shape(0x6c, 4), 3}}, 0);
+  map->DetailDisplay[0][2] = DisplayRecord{77, 1, 1, 5, 6, 7, 1};
+  ASSERT_TRUE(BuildDisplayRecords(*map));
+  EXPECT_EQ(map->DetailDisplay[0][0].styleRow, 58);
+  EXPECT_EQ(map->DetailDisplay[0][1].styleRow, 999);
+  EXPECT_EQ(map->DetailDisplay[0][1].selected, 1);
+  EXPECT_EQ(map->DetailDisplay[0][2].styleRow, 77);
+  EXPECT_EQ(map->DetailDisplay[0][2].labelAngle, 7);
+}
+
+// The records before a failure are written; none past the count ever is
+// (the display array holds exactly count records, watched by ASan).
+TEST(BuildDisplayRecordsDetailTest, AFailedWalkWritesNothingBeyondTheCount) {
+  auto map = MakeMap({{Category::kPoi, 0, Join({Poi(0x2a00), Poi(0x2a00), Poi(0x2a00)}), 2}}, 0);
+  EXPECT_FALSE(BuildDisplayRecords(*map));
+  EXPECT_EQ(map->PoiDisplay[0][0].styleRow, 72);
+  EXPECT_EQ(map->PoiDisplay[0][1].styleRow, 72);
+}
+
+TEST(BuildDisplayRecordsDetailTest, LeavesTheRendererFieldsAlone) {
+  auto map = MakeMap({{Category::kPolyline, 0, Shape(0x1, 3), 1}}, 0);
+  map->PolylineDisplay[0][0] = DisplayRecord{999, 1, 1, -4, 8, 450, 1};
+  ASSERT_TRUE(BuildDisplayRecords(*map));
+  const DisplayRecord& d = map->PolylineDisplay[0][0];
+  EXPECT_EQ(d.styleRow, 1);
+  EXPECT_EQ(d.selected, 0);
+  EXPECT_EQ(d.innerLine, 1);
+  EXPECT_EQ(d.labelX, -4);
+  EXPECT_EQ(d.labelY, 8);
+  EXPECT_EQ(d.labelAngle, 450);
+  EXPECT_EQ(d.labelVisible, 1);
+}
+
+}  // namespace
+}  // namespace brinvel
