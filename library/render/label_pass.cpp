@@ -44,8 +44,10 @@ void DrawLabel(RenderFrame& f, LOGFONTA* fonts, const LabelCategory& c, const Di
     f.canvas->TextOut(d.labelX, d.labelY, s);
     return;
   }
-  const TSize extent = f.canvas->TextExtent(s);
-  f.canvas->TextOut(Low32(int64_t{d.labelX} - (extent.cx >> 1)), Low32(int64_t{d.labelY} - (extent.cy >> 1)), s);
+  int32_t left;
+  int32_t top;
+  CentredTextOrigin(d.labelX, d.labelY, f.canvas->TextExtent(s), &left, &top);
+  f.canvas->TextOut(left, top, s);
 }
 
 // One sub-pass: the abort byte ends it before any object, the callback runs
