@@ -20,9 +20,9 @@ constexpr double kQuarterPi = 0.7853981633974483;
 // Held in extended precision: a product with one of these is formed in
 // long double and only the finished product is stored as a double.
 constexpr long double kTenMillionth = 1e-7L;
-constexpr long double kOneOver180 = 0.005555555555555555555555555555555555555556L;
+constexpr long double kOneOver180 = 1.0L / 180.0L;
 constexpr long double kOneOverPi = 0.318309886183790671537767526745028724L;
-constexpr long double kOneOverScaleFactor = 0.003543388975170410434288382963811014057687L;
+constexpr long double kOneOverScaleFactor = 1.0L / 282.2157L;
 
 // pi x 10^7 / 111318.85: with it the grid units of one metre are k / 111318.85.
 constexpr double kScaleFactor = 282.2157;

@@ -87,6 +87,25 @@ TEST(ScaleParameters, LargestGridGivesThresholdsOfItsUnit) {
   EXPECT_NEAR(map.UnitsPerMetre, kLargestK / kMetresPerDegree, 1e-7);
 }
 
+TEST(ScaleParameters, ThresholdsTruncateTheExtendedProduct) {
+  // At these k the first threshold is an exact integer on paper; the extended
+  // products land on one side of it and plain doubles on the other (they
+  // would give 7923, 102952, 110870 and 166303).
+  struct Case {
+    int32_t k;
+    int32_t first;
+    int32_t third;
+  };
+  const Case cases[] = {
+      {1584800, 7924, 3962}, {20590400, 102951, 51475}, {22174200, 110871, 55435}, {33260800, 166304, 83152}};
+  for (const Case& c : cases) {
+    MapContext map;
+    PrepareMap(map, c.k, 37.0, 56.0, 38.0, 55.0, PlainProjection);
+    EXPECT_EQ(map.ZoomThresholds[0], c.first) << c.k;
+    EXPECT_EQ(map.ZoomThresholds[2], c.third) << c.k;
+  }
+}
+
 TEST(ScaleParameters, CosineOverrideAppliesUpToOne) {
   struct Case {
     double override;
