@@ -3,7 +3,10 @@
 
 #include <gtest/gtest.h>
 
+#include <QStringDecoder>
 #include <string>
+
+#include "context/type_styles.h"
 
 namespace brinvel {
 namespace {
@@ -82,6 +85,33 @@ TEST(FindTypeIndex, ComparesCodesAsSignedNumbers) {
     int32_t index = -1;
     EXPECT_TRUE(FindTypeIndex(table, 5, table[row].Code, index)) << row;
     EXPECT_EQ(index, row);
+  }
+}
+
+// The converter keeps its own copy of the library's rows: the same codes,
+// default priorities and names, but for the polygon catch-all's name.
+TEST(TypeTables, MatchTheLibrarysStyleTablesRowForRow) {
+  QStringDecoder cp1251("windows-1251");
+  ASSERT_TRUE(cp1251.isValid());
+  const struct {
+    const TypePriority* ours;
+    int32_t count;
+    const TypeStyle* library;
+    int libraryCount;
+  } tables[] = {{LineTypeTable, LineTypeCount, PolylineStyles, kPolylineStyleCount},
+                {PolygonTypeTable, PolygonTypeCount, PolygonStyles, kPolygonStyleCount}};
+  for (const auto& t : tables) {
+    ASSERT_EQ(t.count, t.libraryCount);
+    for (int32_t i = 0; i < t.count; ++i) {
+      EXPECT_EQ(t.ours[i].Code, t.library[i].typeCode) << i;
+      EXPECT_EQ(t.ours[i].Priority, t.library[i].priority) << i;
+      const QString libraryName = cp1251.decode(QByteArray(t.library[i].typeName));
+      if (t.ours == PolygonTypeTable && i == t.count - 1) {
+        EXPECT_EQ(libraryName, QStringLiteral("Неизвестный тип, измините тип"));
+      } else {
+        EXPECT_EQ(QString::fromUtf8(t.ours[i].Name), libraryName) << i;
+      }
+    }
   }
 }
 

@@ -18,10 +18,10 @@
 #include "unit1.h"
 #include "unit2.h"
 
-namespace brinvel {
+// Readable failure messages for Qt texts.
+inline void PrintTo(const QString& text, std::ostream* os) { *os << '"' << text.toStdString() << '"'; }
 
-class TForm1;
-class TForm2;
+namespace brinvel {
 
 // Answers dialogs from a queue (nullopt: the operator cancels) and records
 // every dialog, message box and exception report.
