@@ -1,0 +1,80 @@
+// A load that also proves the two passes agreed: used by the tests and the
+// fuzz target. Header-only so that the library itself carries none of it.
+#pragma once
+
+#include <cstdint>
+#include <string>
+
+#include "context/map_context.h"
+#include "formats/textmap/scan_text_map.h"
+#include "formats/textmap/text_map_buckets.h"
+#include "formats/textmap/text_map_objects.h"
+
+namespace brinvel {
+
+// The reservations of the scan pass, per level and category.
+struct LoadReservations {
+  int32_t words[4][kLevels];
+  int32_t counts[4][kLevels];
+  int32_t coverage[kLevels];
+};
+
+inline LoadReservations TakeReservations(const MapContext& map) {
+  LoadReservations r{};
+  for (int level = 0; level < kLevels; ++level) {
+    r.words[0][level] = map.AreaWords[level];
+    r.words[1][level] = map.DetailWords[level];
+    r.words[2][level] = map.PolylineWords[level];
+    r.words[3][level] = map.PoiWords[level];
+    r.counts[0][level] = map.AreaCount[level];
+    r.counts[1][level] = map.DetailCount[level];
+    r.counts[2][level] = map.PolylineCount[level];
+    r.counts[3][level] = map.PoiCount[level];
+    r.coverage[level] = map.CoverageCount[level];
+  }
+  return r;
+}
+
+// Loads as LoadTextMap does and returns an empty text when the object pass
+// wrote exactly what the scan pass reserved, else what differed.
+inline std::string LoadAndCheckAgreement(MapContext& map, const unsigned char* image, int32_t size) {
+  TextMapBuckets buckets;
+  ScanTextMap(map, image, size, buckets);
+  AllocateLevelArrays(map);
+  const LoadReservations reserved = TakeReservations(map);
+  const int32_t refused = LoadTextMapObjects(map, image, size, map.West, map.North, buckets);
+  if (refused != 0) return "refused objects: " + std::to_string(refused);
+  const LoadReservations written = TakeReservations(map);
+  for (int level = 0; level < kLevels; ++level) {
+    for (int category = 0; category < 4; ++category) {
+      if (reserved.words[category][level] != written.words[category][level] ||
+          reserved.counts[category][level] != written.counts[category][level]) {
+        return "level " + std::to_string(level) + " category " + std::to_string(category) +
+               " reserved " + std::to_string(reserved.words[category][level]) + "/" +
+               std::to_string(reserved.counts[category][level]) + " written " +
+               std::to_string(written.words[category][level]) + "/" +
+               std::to_string(written.counts[category][level]);
+      }
+    }
+    if (reserved.coverage[level] != written.coverage[level]) return "coverage differs";
+  }
+  // Every bucket's cursor must stand at the end of its own room.
+  for (int level = 0; level < kLevels; ++level) {
+    for (int kind = 0; kind < 2; ++kind) {
+      const PriorityBucket* table = kind == 0 ? buckets.polygonTables[level] : buckets.polylineTables[level];
+      const int count = kind == 0 ? buckets.polygonCount : buckets.polylineCount;
+      int64_t words = 0;
+      int64_t objects = 0;
+      for (int e = 0; e < count; ++e) {
+        words += table[e].wordCount;
+        objects += table[e].objectCount;
+        if (table[e].firstOffset != words || table[e].firstIndex != objects) {
+          return "bucket " + std::to_string(e) + " of level " + std::to_string(level) + " not filled";
+        }
+      }
+    }
+  }
+  return {};
+}
+
+}  // namespace brinvel

@@ -1,0 +1,103 @@
+// How a coordinate-pair list splits into pairs and widens the map's box.
+#include "formats/textmap/pair_text.h"
+
+#include <gtest/gtest.h>
+
+#include <string>
+#include <utility>
+#include <vector>
+
+namespace brinvel {
+namespace {
+
+std::vector<std::pair<double, double>> Pairs(const std::string& value) {
+  std::vector<std::pair<double, double>> pairs;
+  ForEachValidPair(value, [&](double lat, double lon) { pairs.emplace_back(lat, lon); });
+  return pairs;
+}
+
+TEST(PairSplittingTest, ValidPairsOfOddValues) {
+  using P = std::vector<std::pair<double, double>>;
+  struct Case {
+    std::string value;
+    P pairs;
+  } cases[] = {
+      {"(55.75,37.61),(55.76,37.62)", {{55.75, 37.61}, {55.76, 37.62}}},
+      {"(55.75 , 37.61),(x,y),(55.76,37.62)", {{55.75, 37.61}, {55.76, 37.62}}},
+      {"(55.75,37.61),", {{55.75, 37.61}}},  // trailing comma: no empty pair
+      {"", {}},
+      {"(x,y),(a,b)", {}},
+      {"(1,2", {{1, 2}}},                      // the last pair needs no ")"
+      {"(1,2)(3,4)", {{1, 2}}},                // ")(" does not close: one pair text
+      {"(1,2)x,(3,4)", {{1, 2}}},              // ")x," neither: the whole value reads as (1,2)
+      {"(1,2) ,(3,4)", {{1, 2}}},
+      {"garbage(1,2),more(3,4)", {{1, 2}, {3, 4}}},
+      // After an invalid pair the next pair text starts right behind its
+      // comma, so a space there is not the "(" that the format needs.
+      {"(x,y), (1,2)", {}},
+      {"(x,y),(1,2)", {{1, 2}}},
+      {"(1,x),2),(3,4)", {{3, 4}}},
+      {"(1,2),(3,", {{1, 2}}},
+      {"(inf,2),(nan,3),(4,-inf),(5,6)", {{5, 6}}},  // non-finite pairs are no vertices
+      {"(1e999,2),(7,8)", {{7, 8}}},
+      {"(0x1p1,-0x1p-1)", {{2, -0.5}}},
+      {"(-0.5,+.5e1)", {{-0.5, 5}}},
+  };
+  for (const Case& c : cases) EXPECT_EQ(Pairs(c.value), c.pairs) << c.value;
+}
+
+TEST(PairSplittingTest, PairTextKeepsAtMost1023Characters) {
+  // The first number fills the kept text: the second is cut off, no pair.
+  const std::string long_first = "(" + std::string(1020, '1') + ",2)";
+  EXPECT_TRUE(Pairs(long_first).empty());
+  // 1022 kept characters still hold both numbers.
+  const std::string fits = "(" + std::string(1017, ' ') + "1,2)";
+  ASSERT_EQ(fits.size(), 1022u);
+  EXPECT_EQ(Pairs(fits), (std::vector<std::pair<double, double>>{{1, 2}}));
+  // A long invalid pair does not hide the pair behind it.
+  EXPECT_EQ(Pairs(long_first + ",(3,4)"), (std::vector<std::pair<double, double>>{{3, 4}}));
+}
+
+TEST(ParseDataBoundsTest, FirstValidPairOfTheFileSetsTheBox) {
+  bool first = true;
+  double south = 99, west = 99, north = 99, east = 99;
+  int32_t count = -1;
+  const std::string none = "(x,y)";
+  ParseDataBounds(none.c_str(), 100, &count, &first, &south, &west, &north, &east);
+  EXPECT_EQ(count, 0);
+  EXPECT_TRUE(first);
+  EXPECT_EQ(south, 99);  // untouched until a valid pair
+
+  const std::string one = "(55.75,37.61),(55.70,37.70)";
+  ParseDataBounds(one.c_str(), 100, &count, &first, &south, &west, &north, &east);
+  EXPECT_EQ(count, 2);
+  EXPECT_FALSE(first);
+  EXPECT_EQ(south, 55.70);
+  EXPECT_EQ(north, 55.75);
+  EXPECT_EQ(west, 37.61);
+  EXPECT_EQ(east, 37.70);
+
+  const std::string wider = "(10,-5)";
+  ParseDataBounds(wider.c_str(), 100, &count, &first, &south, &west, &north, &east);
+  EXPECT_EQ(count, 1);
+  EXPECT_EQ(south, 10);
+  EXPECT_EQ(west, -5);
+  EXPECT_EQ(north, 55.75);
+  EXPECT_EQ(east, 37.70);
+}
+
+TEST(ParseDataBoundsTest, StopsAtTheLimitAndAtTheTerminatingZero) {
+  bool first = true;
+  double s = 0, w = 0, n = 0, e = 0;
+  int32_t count = 0;
+  const std::string value = "(1,2),(3,4),(5,6)";
+  ParseDataBounds(value.c_str(), 11, &count, &first, &s, &w, &n, &e);  // "(1,2),(3,4)"
+  EXPECT_EQ(count, 2);
+  const char zero_inside[] = "(1,2)\0(3,4)";
+  first = true;
+  ParseDataBounds(zero_inside, 11, &count, &first, &s, &w, &n, &e);
+  EXPECT_EQ(count, 1);
+}
+
+}  // namespace
+}  // namespace brinvel
