@@ -51,14 +51,14 @@ double ExtendedRadians(double degrees) {
   return static_cast<double>(static_cast<long double>(degrees) * kPi * kOneOver180);
 }
 
-// A double times 180 x (1/pi), formed in extended precision.
-double ExtendedTimes180OverPi(double value) {
-  return static_cast<double>(static_cast<long double>(value) * 180.0L * kOneOverPi);
-}
 
 bool UsableZoom(double zoom) { return std::isfinite(zoom) && zoom > 0.0; }
 
 }  // namespace
+
+double ExtendedTimes180OverPi(double value) {
+  return static_cast<double>(static_cast<long double>(value) * 180.0L * kOneOverPi);
+}
 
 int32_t TruncToGrid(long double value) {
   // Values that fit no int64 (and NaN) give the integer indefinite

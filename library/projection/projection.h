@@ -19,6 +19,9 @@ int32_t TruncToGrid(double value);
 int32_t TruncToGrid(long double value);
 
 double MercatorY(double phi);
+// A value times 180 x (1/pi), formed in extended precision and stored as a
+// double: the Mercator factor of a centre cosine.
+double ExtendedTimes180OverPi(double value);
 bool UpdateScaleParameters(MapContext& map, double cosineOverride);
 void ComputeZoomThresholds(MapContext& map);
 

@@ -8,9 +8,6 @@
 namespace brinvel {
 namespace {
 
-// 1/pi in extended precision; the Mercator factor is formed with it.
-constexpr long double kInvPiExtended = 0.318309886183790671537767526745028724L;
-
 struct NewGrid {
   int32_t k;
   double cosine;
@@ -23,7 +20,7 @@ struct NewGrid {
 
 NewGrid MakeNewGrid(int32_t k, double cosine, double west, double north, uint8_t projection) {
   NewGrid grid{k, cosine, west, north, projection, 0.0, 0.0};
-  grid.mercatorFactor = static_cast<double>(static_cast<long double>(cosine * 180.0) * kInvPiExtended);
+  grid.mercatorFactor = ExtendedTimes180OverPi(cosine);
   grid.mercatorNorth = MercatorY(north);
   return grid;
 }
