@@ -1,0 +1,299 @@
+// Merging of atlas and extension maps into the map that CreateMap opens.
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <cstring>
+#include <filesystem>
+#include <fstream>
+#include <set>
+#include <string>
+#include <vector>
+
+#include <unistd.h>
+
+#include "formats/vector/save_vector_map.h"
+#include "opening/merge_maps.h"
+#include "opening/open_map.h"
+#include "platform/kernel.h"
+#include "projection/projection.h"
+#include "projection/reprojection.h"
+
+namespace brinvel {
+namespace {
+
+namespace fs = std::filesystem;
+
+// One POI at (lat, lon) with a label, on level 0 of a one-level map.
+std::string PoiMap(const std::string& name, double lat, double lon, const std::string& label) {
+  return "[IMG ID]\r\nName=" + name + "\r\nLevels=1\r\nLevel0=24\r\n[END-IMG ID]\r\n"
+         "[POI]\r\nType=0x2a00\r\nLabel=" + label + "\r\nData0=(" + std::to_string(lat) + "," +
+         std::to_string(lon) + ")\r\n[END]\r\n";
+}
+
+void WriteFile(const fs::path& path, const std::string& text) {
+  fs::create_directories(path.parent_path());
+  std::ofstream(path, std::ios::binary) << text;
+}
+
+struct Outputs {
+  char name[1024];
+  char copyright[1024];
+  double west = 0, south = 0, east = 0, north = 0;
+  int32_t lowest = -7, highest = -7;
+  uint8_t projection = 9;
+  MapInfo info() { return {name, copyright, &west, &south, &east, &north, &lowest, &highest, &projection}; }
+};
+
+std::set<std::string> PoiLabels(const MapContext& map) {
+  std::set<std::string> labels;
+  for (int l = 0; l < kLevels; ++l)
+    for (int32_t i = 0; i < map.PoiCount[l]; ++i) labels.insert(map.PoiLabels[l][i].str());
+  return labels;
+}
+
+class MergeTest : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    dir_ = fs::temp_directory_path() /
+           ("merge_test_" + std::to_string(::getpid()) + "_" +
+            ::testing::UnitTest::GetInstance()->current_test_info()->name());
+    fs::remove_all(dir_);
+    fs::create_directories(dir_);
+    beeps_ = 0;
+    previous_ = platform::SetBeepHandler([this](uint32_t, uint32_t) { ++beeps_; });
+    DefaultProjection = PlainProjection;
+  }
+  void TearDown() override {
+    platform::SetBeepHandler(previous_);
+    DefaultProjection = PlainProjection;
+    fs::remove_all(dir_);
+  }
+  MapContext* Open(const fs::path& path) { return CreateMap(path.string().c_str(), out_.info()); }
+
+  fs::path dir_;
+  int beeps_ = 0;
+  platform::BeepHandler previous_;
+  Outputs out_;
+};
+
+TEST_F(MergeTest, AtlasFolderTakesLowerCaseMpAndLxvOnly) {
+  WriteFile(dir_ / "city.mp", PoiMap("City", 55.5, 37.5, "city"));
+  const fs::path atlas = dir_ / "Atlas" / "city";
+  WriteFile(atlas / "a.mp", PoiMap("A", 55.6, 37.6, "a"));
+  {
+    // b.lxv: an own-format map saved from a text map.
+    WriteFile(dir_ / "b_src.mp", PoiMap("B", 55.7, 37.7, "b"));
+    std::unique_ptr<MapContext> b(Open(dir_ / "b_src.mp"));
+    ASSERT_NE(b, nullptr);
+    fs::create_directories(atlas);
+    ASSERT_TRUE(SaveToFile((atlas / "b.lxv").string().c_str(), *b));
+    fs::remove(dir_ / "b_src.mp");
+  }
+  WriteFile(atlas / "c.MP", PoiMap("C", 55.8, 37.8, "c"));
+  WriteFile(atlas / "d.txt", PoiMap("D", 55.9, 37.9, "d"));
+  WriteFile(atlas / ".e.mp", PoiMap("E", 55.9, 37.9, "hidden"));
+  fs::create_directories(atlas / "f.mp");
+
+  std::unique_ptr<MapContext> map(Open(dir_ / "city.mp"));
+  ASSERT_NE(map, nullptr);
+  EXPECT_EQ(PoiLabels(*map), (std::set<std::string>{"city", "a", "b"}));
+  EXPECT_STREQ(out_.name, "City");
+  EXPECT_EQ(beeps_, 0);
+}
+
+TEST_F(MergeTest, NumberedChainsStopAtTheFirstGap) {
+  WriteFile(dir_ / "city.mp", PoiMap("City", 55.5, 37.5, "city"));
+  WriteFile(dir_ / "city_ext0.mp", PoiMap("E0", 55.6, 37.6, "ext0"));
+  WriteFile(dir_ / "city_ext2.mp", PoiMap("E2", 55.7, 37.7, "ext2"));
+  {
+    WriteFile(dir_ / "lxv_src.mp", PoiMap("L", 55.4, 37.4, "lxv0"));
+    std::unique_ptr<MapContext> l(Open(dir_ / "lxv_src.mp"));
+    ASSERT_NE(l, nullptr);
+    ASSERT_TRUE(SaveToFile((dir_ / "city_ext0.lxv").string().c_str(), *l));
+    fs::remove(dir_ / "lxv_src.mp");
+  }
+  std::unique_ptr<MapContext> map(Open(dir_ / "city.mp"));
+  ASSERT_NE(map, nullptr);
+  EXPECT_EQ(PoiLabels(*map), (std::set<std::string>{"city", "ext0", "lxv0"}));
+}
+
+TEST_F(MergeTest, PathWithoutFolderLooksUpRelativeCandidatesAndNoAtlas) {
+  WriteFile(dir_ / "city.mp", PoiMap("City", 55.5, 37.5, "city"));
+  WriteFile(dir_ / "city_ext0.mp", PoiMap("E0", 55.6, 37.6, "ext0"));
+  WriteFile(dir_ / "Atlas" / "city" / "a.mp", PoiMap("A", 55.6, 37.6, "atlas"));
+  const fs::path previous = fs::current_path();
+  fs::current_path(dir_);
+  std::unique_ptr<MapContext> map(CreateMap("city.mp", out_.info()));
+  fs::current_path(previous);
+  ASSERT_NE(map, nullptr);
+  EXPECT_EQ(PoiLabels(*map), (std::set<std::string>{"city", "ext0"}));
+}
+
+TEST_F(MergeTest, OutputsDescribeTheMergedMapWithTheFirstMapsNameAndLevels) {
+  WriteFile(dir_ / "city.mp",
+            "[IMG ID]\nName=First\nCopyright=(c) first\nLevels=2\nLevel0=24\nLevel1=22\n"
+            "[END-IMG ID]\n[POI]\nType=0x2a00\nData1=(55.5,37.5)\n[END]\n");
+  WriteFile(dir_ / "city_ext0.mp",
+            "[IMG ID]\nName=Second\nLevels=3\nLevel0=20\nLevel1=18\nLevel2=16\n[END-IMG ID]\n"
+            "[POI]\nType=0x2a00\nData0=(55.0,36.0)\n[END]\n");
+  std::unique_ptr<MapContext> map(Open(dir_ / "city.mp"));
+  ASSERT_NE(map, nullptr);
+  EXPECT_STREQ(out_.name, "First");
+  EXPECT_STREQ(out_.copyright, "(c) first");
+  EXPECT_DOUBLE_EQ(out_.west, 36.0);
+  EXPECT_DOUBLE_EQ(out_.east, 37.5);
+  EXPECT_DOUBLE_EQ(out_.south, 55.0);
+  EXPECT_EQ(out_.lowest, 0);
+  EXPECT_EQ(out_.highest, 1);
+  EXPECT_EQ(map->CurrentLevel, 0);
+  EXPECT_EQ(map->LevelCount, 2);
+  EXPECT_EQ(map->LevelScales[0], 120);
+  EXPECT_EQ(map->LevelScales[1], 500);
+}
+
+TEST_F(MergeTest, MergedMapKeepsTheFirstMapsProjection) {
+  WriteFile(dir_ / "src.mp", PoiMap("S", 55.6, 37.6, "mercator"));
+  DefaultProjection = MercatorProjection;
+  {
+    std::unique_ptr<MapContext> m(Open(dir_ / "src.mp"));
+    ASSERT_NE(m, nullptr);
+    ASSERT_TRUE(SaveToFile((dir_ / "city_ext0.lxv").string().c_str(), *m));
+  }
+  fs::remove(dir_ / "src.mp");
+  DefaultProjection = PlainProjection;
+  WriteFile(dir_ / "city.mp", PoiMap("City", 55.5, 37.5, "plain"));
+  std::unique_ptr<MapContext> map(Open(dir_ / "city.mp"));
+  ASSERT_NE(map, nullptr);
+  EXPECT_EQ(PoiLabels(*map).size(), 2u);
+  EXPECT_EQ(map->Projection, PlainProjection);
+  EXPECT_EQ(out_.projection, PlainProjection);
+}
+
+TEST_F(MergeTest, RejectedOwnFormatFileInTheAtlasBeepsOnceAndIsSkipped) {
+  WriteFile(dir_ / "city.mp", PoiMap("City", 55.5, 37.5, "city"));
+  std::string bad(700, '\0');
+  const uint32_t magic = 0xF5AB, marker = 0x89ABCDEF;
+  std::memcpy(&bad[0], &magic, 4);
+  std::memcpy(&bad[8], &marker, 4);
+  std::memset(&bad[100], 0x7f, 200);
+  WriteFile(dir_ / "Atlas" / "city" / "bad.lxv", bad);
+  WriteFile(dir_ / "Atlas" / "city" / "good.mp", PoiMap("G", 55.6, 37.6, "good"));
+  std::unique_ptr<MapContext> map(Open(dir_ / "city.mp"));
+  ASSERT_NE(map, nullptr);
+  EXPECT_EQ(beeps_, 1);
+  EXPECT_EQ(PoiLabels(*map), (std::set<std::string>{"city", "good"}));
+}
+
+TEST_F(MergeTest, SecondMapsCoverageEntriesPointAtItsCoveragePolygons) {
+  WriteFile(dir_ / "city.mp",
+            "[IMG ID]\nName=C\n[END-IMG ID]\n"
+            "[POLYGON]\nType=0x4b\nData0=(55.0,37.0),(55.0,37.2),(55.2,37.2),(55.2,37.0)\n[END]\n"
+            "[POLYGON]\nType=0x3\nData0=(55.0,37.0),(55.1,37.1),(55.0,37.1)\n[END]\n");
+  WriteFile(dir_ / "city_ext0.mp",
+            "[IMG ID]\nName=D\n[END-IMG ID]\n"
+            "[POLYGON]\nType=0x3\nData0=(54.0,36.0),(54.1,36.1),(54.0,36.1)\n[END]\n"
+            "[POLYGON]\nType=0x4b\nData0=(54.0,36.0),(54.0,36.3),(54.3,36.3),(54.3,36.0)\n[END]\n");
+  std::unique_ptr<MapContext> map(Open(dir_ / "city.mp"));
+  ASSERT_NE(map, nullptr);
+  ASSERT_EQ(map->CoverageCount[0], 2);
+  for (int i = 0; i < 2; ++i) {
+    const int32_t offset = map->Coverage[0][i];
+    ASSERT_GE(offset, 0);
+    ASSERT_LT(offset, map->AreaWords[0]);
+    EXPECT_EQ(map->AreaStream[0][offset], kCoverageTypeCode);
+  }
+  // The second map's coverage polygon lies in the south-west of the common box.
+  const int32_t* second = &map->AreaStream[0][map->Coverage[0][1]];
+  EXPECT_EQ(second[kWordMinX], 0);
+}
+
+TEST(CommonGridTest, UnitsPerDegreeFollowsTheLargerExtent) {
+  struct Case {
+    double west1, south1, east1, north1, west2, south2, east2, north2;
+    int32_t k;
+  } cases[] = {
+      {0.0, 0.0, 0.25, 0.25, 0.25, 0.25, 0.5, 0.5, 2147483647},
+      {0.0, -0.5, 1.0, 0.5, 3.0, -0.25, 4.0, 0.25, 536870911},
+  };
+  for (const Case& c : cases) {
+    MapContext a, b;
+    a.West = c.west1, a.South = c.south1, a.East = c.east1, a.North = c.north1;
+    b.West = c.west2, b.South = c.south2, b.East = c.east2, b.North = c.north2;
+    EXPECT_EQ(ComputeCommonGrid(a, b).k, c.k);
+  }
+}
+
+// A map of one area polygon of three vertices, built by hand.
+void FillTriangleMap(MapContext& map, int32_t areaCount) {
+  map.West = 37.0, map.East = 37.5, map.South = 55.0, map.North = 55.5;
+  map.CentreLon = 37.25, map.CentreLat = 55.25;
+  map.UnitsPerDegree = 2147483647;
+  map.LowestLevel = 0, map.HighestLevel = 0;
+  map.AreaWords[0] = 13;
+  map.AreaCount[0] = areaCount;
+  UpdateScaleParameters(map, 2.0);
+  ComputeZoomThresholds(map);
+  AllocateLevelArrays(map);
+  const int32_t record[] = {0x3, 3, 0, 100, 200, 900, 800, 100, 200, 900, 200, 500, 800};
+  std::copy(std::begin(record), std::end(record), map.AreaStream[0].get());
+}
+
+TEST(MergeMapsTest, FailedMergeLeavesTheOpenMapAsItWas) {
+  MapContext first;
+  FillTriangleMap(first, 1);
+  ASSERT_TRUE(BuildDisplayRecords(first));
+  MapContext second;
+  FillTriangleMap(second, 2);  // claims two polygons, holds one
+  second.West = 36.0;
+
+  const std::vector<int32_t> before(first.AreaStream[0].get(), first.AreaStream[0].get() + 13);
+  const int32_t k = first.UnitsPerDegree;
+  const double cosine = first.CentreCos;
+  EXPECT_EQ(MergeMaps(first, second), nullptr);
+  EXPECT_EQ(std::vector<int32_t>(first.AreaStream[0].get(), first.AreaStream[0].get() + 13), before);
+  EXPECT_EQ(first.UnitsPerDegree, k);
+  EXPECT_EQ(first.CentreCos, cosine);
+  EXPECT_EQ(first.West, 37.0);
+}
+
+TEST(ReprojectionTest, PlainToMercatorAndBackMovesNoPointByMoreThanTwoUnits) {
+  MapContext map;
+  FillTriangleMap(map, 1);
+  const std::vector<int32_t> before(map.AreaStream[0].get(), map.AreaStream[0].get() + 13);
+  ASSERT_TRUE(ChangeProjectionAndPriority(map, true, MercatorProjection, false));
+  EXPECT_EQ(map.Projection, MercatorProjection);
+  EXPECT_NE(map.AreaStream[0][kWordVertices + 1], before[kWordVertices + 1]);
+  ASSERT_TRUE(ChangeProjectionAndPriority(map, true, PlainProjection, false));
+  for (int w = kWordMinX; w < 13; ++w) EXPECT_NEAR(map.AreaStream[0][w], before[w], 2) << w;
+  EXPECT_EQ(map.OriginX, 0);
+  EXPECT_EQ(map.Zoom, 1.0);
+}
+
+TEST(ReprojectionTest, RecordWithoutVerticesHasOnlyItsBoxMoved) {
+  MapContext map;
+  FillTriangleMap(map, 1);
+  const int32_t record[] = {0x3, 0, 0, 1000, 2000, 3000, 4000, 77, 88, 99, 11, 22, 33};
+  std::copy(std::begin(record), std::end(record), map.AreaStream[0].get());
+  map.AreaWords[0] = 7;  // the stream ends behind the record's box
+  ReprojectMap(map, map.UnitsPerDegree / 2, PlainProjection, map.CentreCos, map.West, map.South,
+               map.East, map.North);
+  EXPECT_NEAR(map.AreaStream[0][kWordMinX], 500, 1);
+  EXPECT_NEAR(map.AreaStream[0][kWordMaxY], 2000, 1);
+  EXPECT_EQ(map.AreaStream[0][7], 77);  // behind the stream: untouched
+}
+
+TEST(ReprojectionTest, NothingAskedChangesNothing) {
+  MapContext map;
+  FillTriangleMap(map, 1);
+  map.OriginX = 40;
+  map.Zoom = 3.0;
+  const std::vector<int32_t> before(map.AreaStream[0].get(), map.AreaStream[0].get() + 13);
+  EXPECT_TRUE(ChangeProjectionAndPriority(map, false, MercatorProjection, false));
+  EXPECT_EQ(std::vector<int32_t>(map.AreaStream[0].get(), map.AreaStream[0].get() + 13), before);
+  EXPECT_EQ(map.Projection, PlainProjection);
+  EXPECT_EQ(map.OriginX, 40);
+  EXPECT_EQ(map.Zoom, 3.0);
+}
+
+}  // namespace
+}  // namespace brinvel
