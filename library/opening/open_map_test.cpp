@@ -1,0 +1,247 @@
+// Opening map files: the reader chosen by extension and marker, the beep on
+// a refused own-format file, the reported outputs, and closing a handle.
+#include "opening/open_map.h"
+
+#include <gtest/gtest.h>
+
+#include <cstring>
+#include <filesystem>
+#include <string>
+#include <vector>
+
+#include "formats/vector/save_vector_map.h"
+#include "formats/vector/vector_format.h"
+#include "formats/vector/vector_test_maps.h"
+#include "platform/kernel.h"
+#include "projection/projection.h"
+
+namespace brinvel {
+namespace {
+
+using testing::TempFolder;
+
+// The nine outputs, pre-filled with a pattern that shows what was written.
+struct Outputs {
+  char name[1024];
+  char copyright[1024];
+  double west = -999, south = -999, east = -999, north = -999;
+  int32_t lowest = -999, highest = -999;
+  uint8_t projection = 0xEE;
+  Outputs() {
+    std::memset(name, 0xAA, sizeof name);
+    std::memset(copyright, 0xAA, sizeof copyright);
+  }
+  MapInfo info() {
+    return MapInfo{name, copyright, &west, &south, &east, &north, &lowest, &highest, &projection};
+  }
+  bool Untouched() const {
+    for (size_t i = 0; i < sizeof name; ++i) {
+      if (uint8_t(name[i]) != 0xAA || uint8_t(copyright[i]) != 0xAA) return false;
+    }
+    return west == -999 && south == -999 && east == -999 && north == -999 && lowest == -999 &&
+           highest == -999 && projection == 0xEE;
+  }
+};
+
+// Counts the beeps the library sounds while a test runs.
+class OpenMapTest : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    previous_ = platform::SetBeepHandler([this](uint32_t hz, uint32_t ms) {
+      beeps_.push_back({hz, ms});
+    });
+    savedProjection_ = DefaultProjection;
+  }
+  void TearDown() override {
+    platform::SetBeepHandler(previous_);
+    DefaultProjection = savedProjection_;
+  }
+
+  // Saves the sample map under name (the writer's name is always .lxv) and
+  // renames it to name exactly.
+  std::string SavedSample(const std::string& name, MapContext* map = nullptr) {
+    auto sample = testing::SampleMap();
+    if (map == nullptr) map = sample.get();
+    EXPECT_TRUE(SaveToFile((dir_ / "saved.lxv").c_str(), *map));
+    std::filesystem::rename(dir_ / "saved.lxv", dir_ / name);
+    return dir_ / name;
+  }
+  std::string TextFile(const std::string& name, const std::string& text) {
+    testing::WriteBytes(dir_ / name, std::vector<unsigned char>(text.begin(), text.end()));
+    return dir_ / name;
+  }
+
+  TempFolder dir_;
+  std::vector<std::pair<uint32_t, uint32_t>> beeps_;
+  platform::BeepHandler previous_;
+  uint8_t savedProjection_ = 0;
+};
+
+const char kTextMap[] =
+    "[IMG ID]\r\nName=Text sample\r\nLevels=1\r\nLevel0=24\r\n[END-IMG ID]\r\n"
+    "[POI]\r\nType=0x2a00\r\nLabel=Cafe\r\nData0=(55.75,37.61)\r\n[END]\r\n";
+
+TEST_F(OpenMapTest, ChoosesTheReaderByExtensionInEitherCase) {
+  struct Case {
+    std::string name;
+    bool vector;  // the file holds a saved map, else a text map
+    bool opens;
+  };
+  const Case cases[] = {
+      {"a.mp", false, true},   {"b.MP", false, true},  {"c.Mp", false, true},
+      {"d.lxv", true, true},   {"e.LXV", true, true},  {"f.Lxv", true, true},
+      {"g.mpx", false, false}, {"h.txt", false, false}, {"noext", false, false},
+      {"i.lxv.bak", true, false}, {"j.", false, false},  {"k.xlv", true, false},
+      // An own-format image under a text-map name is not parsed as text.
+      {"l.mp", true, false},   {"m.MP", true, false},
+  };
+  for (const Case& c : cases) {
+    const std::string path = c.vector ? SavedSample(c.name) : TextFile(c.name, kTextMap);
+    Outputs out;
+    MapContext* map = CreateMap(path.c_str(), out.info());
+    EXPECT_EQ(map != nullptr, c.opens) << c.name;
+    if (map) {
+      EXPECT_EQ(std::string(out.name), c.vector ? "Test map" : "Text sample") << c.name;
+    } else {
+      EXPECT_TRUE(out.Untouched()) << c.name;
+    }
+    CloseMapHandle(map);
+  }
+  EXPECT_TRUE(beeps_.empty()) << "no reader refused a file";
+}
+
+TEST_F(OpenMapTest, SmallTextMapsAreNotTestedForTheMarker) {
+  // 40 bytes with the marker at offset 8: too short to carry it.
+  std::string small(40, ' ');
+  const uint32_t marker = 0x89ABCDEFu;
+  std::memcpy(small.data() + 8, &marker, 4);
+  Outputs out;
+  MapContext* map = CreateMap(TextFile("small.mp", small).c_str(), out.info());
+  EXPECT_NE(map, nullptr);
+  CloseMapHandle(map);
+
+  small.push_back(' ');  // 41 bytes: now the marker counts
+  EXPECT_EQ(CreateMap(TextFile("larger.mp", small).c_str(), out.info()), nullptr);
+  EXPECT_TRUE(beeps_.empty());
+}
+
+TEST_F(OpenMapTest, ARefusedOwnFormatFileBeepsOnceAndWritesNothing) {
+  const std::string path = SavedSample("bad.lxv");
+  auto image = testing::ReadBytes(path);
+  testing::SetWordAt(image, 4 * kHdrCheckWord, 12345);
+  testing::WriteBytes(path, image);
+  Outputs out;
+  EXPECT_EQ(CreateMap(path.c_str(), out.info()), nullptr);
+  ASSERT_EQ(beeps_.size(), 1u);
+  EXPECT_EQ(beeps_[0], std::make_pair(500u, 50u));
+  EXPECT_TRUE(out.Untouched());
+
+  // A file too short to be one beeps as well.
+  testing::WriteBytes(dir_ / "short.lxv", std::vector<unsigned char>(100, 0));
+  EXPECT_EQ(CreateMap((dir_ / "short.lxv").c_str(), out.info()), nullptr);
+  EXPECT_EQ(beeps_.size(), 2u);
+}
+
+TEST_F(OpenMapTest, UnreadableFilesGiveNoMapAndNoBeep) {
+  std::filesystem::create_directory(dir_ / "folder.lxv");
+  Outputs out;
+  EXPECT_EQ(CreateMap((dir_ / "missing.lxv").c_str(), out.info()), nullptr);
+  EXPECT_EQ(CreateMap((dir_ / "folder.lxv").c_str(), out.info()), nullptr);
+  EXPECT_EQ(CreateMap(nullptr, out.info()), nullptr);
+  EXPECT_TRUE(beeps_.empty());
+  EXPECT_TRUE(out.Untouched());
+}
+
+TEST_F(OpenMapTest, ReportsTheStoredMapWithItsOwnProjection) {
+  DefaultProjection = 0;
+  Outputs out;
+  MapContext* map = CreateMap(SavedSample("m.lxv").c_str(), out.info());
+  ASSERT_NE(map, nullptr);
+  EXPECT_EQ(std::string(out.name), "Test map");
+  EXPECT_EQ(std::string(out.copyright), "Lorix test");
+  EXPECT_EQ(out.west, 37.5);
+  EXPECT_EQ(out.south, 55.5);
+  EXPECT_EQ(out.east, 37.75);
+  EXPECT_EQ(out.north, 55.625);
+  EXPECT_EQ(out.lowest, 0);
+  EXPECT_EQ(out.highest, 1);
+  EXPECT_EQ(out.projection, 1) << "the file's projection, not the default";
+  EXPECT_EQ(map->CurrentLevel, out.lowest);
+  EXPECT_EQ(map->AllLevels, 0);
+  EXPECT_TRUE(CloseMapHandle(map));
+}
+
+TEST_F(OpenMapTest, ATextMapTakesTheDefaultProjection) {
+  for (uint8_t projection : {uint8_t(0), uint8_t(1)}) {
+    DefaultProjection = projection;
+    Outputs out;
+    MapContext* map = CreateMap(TextFile("t.mp", kTextMap).c_str(), out.info());
+    ASSERT_NE(map, nullptr);
+    EXPECT_EQ(out.projection, projection);
+    CloseMapHandle(map);
+  }
+}
+
+TEST_F(OpenMapTest, TextBuffersAreFilledWholeAndCutAt1023) {
+  struct Case {
+    std::string name;
+    std::string reported;
+  };
+  const Case cases[] = {
+      {"", ""},
+      {std::string(1023, 'n'), std::string(1023, 'n')},
+  };
+  for (const Case& c : cases) {
+    auto map = testing::SampleMap();
+    map->Name = c.name;
+    map->Copyright = "";
+    Outputs out;
+    MapContext* opened = CreateMap(SavedSample("m.lxv", map.get()).c_str(), out.info());
+    ASSERT_NE(opened, nullptr);
+    EXPECT_EQ(std::string(out.name), c.reported);
+    for (size_t i = c.reported.size(); i < 1024; ++i) {
+      ASSERT_EQ(out.name[i], 0) << "name byte " << i;
+    }
+    for (size_t i = 0; i < 1024; ++i) ASSERT_EQ(out.copyright[i], 0) << "copyright byte " << i;
+    CloseMapHandle(opened);
+  }
+
+  // A longer text in a map (a merged or text map may hold one) is cut.
+  auto map = testing::SampleMap();
+  map->Name = std::string(2000, 'x');
+  Outputs out;
+  ReportMapInfo(*map, out.info());
+  EXPECT_EQ(std::string(out.name), std::string(1023, 'x'));
+  EXPECT_EQ(out.name[1023], 0);
+}
+
+TEST_F(OpenMapTest, ClosingANullHandleDoesNothing) {
+  EXPECT_FALSE(CloseMapHandle(nullptr));
+}
+
+TEST_F(OpenMapTest, ExtensionTextIsTakenFromTheFileName) {
+  struct Case {
+    std::string path;
+    std::string extension;
+  };
+  const Case cases[] = {
+      {"/maps/a.mp", ".mp"}, {"/maps.d/a", ""}, {"a.tar.lxv", ".lxv"}, {"/x/.mp", ".mp"},
+      {"noext", ""},         {"a.", "."},
+  };
+  for (const Case& c : cases) EXPECT_EQ(MapExtension(c.path), c.extension) << c.path;
+}
+
+TEST_F(OpenMapTest, ReadsAWholeFileIntoOneBufferOfItsSize) {
+  std::vector<unsigned char> bytes(300001);
+  for (size_t i = 0; i < bytes.size(); ++i) bytes[i] = uint8_t(i * 7);
+  testing::WriteBytes(dir_ / "f.bin", bytes);
+  std::vector<unsigned char> image;
+  ASSERT_TRUE(ReadMapFile(dir_ / "f.bin", image));
+  EXPECT_EQ(image, bytes);
+  testing::WriteBytes(dir_ / "empty.bin", {});
+  EXPECT_TRUE(ReadMapFile(dir_ / "empty.bin", image));
+  EXPECT_TRUE(image.empty());
+}
+
+}  // namespace
+}  // namespace brinvel
