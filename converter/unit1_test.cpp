@@ -164,6 +164,19 @@ TEST_F(MainWindowTest, OpeningLogsEachStepInOrder) {
   EXPECT_EQ(fake().openMaps, 1);
 }
 
+TEST_F(MainWindowTest, PathsReachTheLibraryInTheFileSystemsBytes) {
+  StartReady();
+  const QString path = ProgramFolder() + QStringLiteral("карты/Москва.lxv");
+  Open(path);
+  EXPECT_EQ(fake().calls.at(2), "CreateMap " + std::string(path.toUtf8().constData()));
+  EXPECT_EQ(LogLines().value(3), path);
+  EXPECT_EQ(form1_->SaveDialog1.FileName, ProgramFolder() + QStringLiteral("карты/Москва.lxv"));
+  host_.answers.push_back(ProgramFolder() + QStringLiteral("Тверь.lxv"));
+  form1_->Button3->click();
+  EXPECT_EQ(fake().calls.back(),
+            "SaveToFile " + std::string((ProgramFolder() + QStringLiteral("Тверь.lxv")).toUtf8().constData()));
+}
+
 TEST_F(MainWindowTest, LongPathIsShortenedToTheLabelsWidth) {
   StartReady();
   const QString deep = QStringLiteral("/home/operator/maps/region/very long folder name/"
