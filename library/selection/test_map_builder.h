@@ -1,0 +1,132 @@
+// Test helper: lays out small maps by hand, object by object, the way a
+// loader leaves a MapContext, with a view of one grid unit per pixel.
+#pragma once
+
+#include <algorithm>
+#include <cstdint>
+#include <memory>
+#include <string>
+#include <utility>
+#include <vector>
+
+#include "context/map_context.h"
+
+namespace brinvel::testmaps {
+
+using Points = std::vector<std::pair<int32_t, int32_t>>;
+
+// BaseScale / (Zoom x pi) is exactly 1 for this base and a zoom of 1.
+constexpr double kUnitScaleBase = 3.141592653589793;
+
+class HandMap {
+ public:
+  HandMap& Poi(int level, int32_t type, int32_t x, int32_t y, const std::string& label = "") {
+    Level& l = At(level);
+    Append(l.poi, type, {{x, y}});
+    l.poiLabels.push_back(label);
+    return *this;
+  }
+  HandMap& Polyline(int level, int32_t type, const Points& points, const std::string& label = "") {
+    Level& l = At(level);
+    Append(l.polyline, type, points);
+    l.polylineLabels.push_back(label);
+    return *this;
+  }
+  HandMap& Area(int level, int32_t type, const Points& points, const std::string& label = "") {
+    Level& l = At(level);
+    if (type == kCoverageTypeCode) l.coverage.push_back(static_cast<int32_t>(l.area.size()));
+    Append(l.area, type, points);
+    l.areaLabels.push_back(label);
+    return *this;
+  }
+  HandMap& Detail(int level, int32_t type, const Points& points, const std::string& label = "",
+                  const std::string& description = "") {
+    Level& l = At(level);
+    Append(l.detail, type, points);
+    l.detailLabels.push_back(label);
+    l.detailDescriptions.push_back(description);
+    return *this;
+  }
+
+  // The map with every stream, label and display record in place, levels
+  // from the lowest to the highest one used, and a view at origin (0, 0),
+  // zoom 1, one grid unit per pixel and a drawing level of 13.
+  std::unique_ptr<MapContext> Build() const {
+    auto map = std::make_unique<MapContext>();
+    map->LowestLevel = lowest_ <= highest_ ? lowest_ : 0;
+    map->HighestLevel = lowest_ <= highest_ ? highest_ : 0;
+    for (int l = 0; l < kLevels; ++l) {
+      const Level& s = levels_[l];
+      map->AreaWords[l] = static_cast<int32_t>(s.area.size());
+      map->DetailWords[l] = static_cast<int32_t>(s.detail.size());
+      map->PolylineWords[l] = static_cast<int32_t>(s.polyline.size());
+      map->PoiWords[l] = static_cast<int32_t>(s.poi.size());
+      map->AreaCount[l] = static_cast<int32_t>(s.areaLabels.size());
+      map->DetailCount[l] = static_cast<int32_t>(s.detailLabels.size());
+      map->PolylineCount[l] = static_cast<int32_t>(s.polylineLabels.size());
+      map->PoiCount[l] = static_cast<int32_t>(s.poiLabels.size());
+      map->CoverageCount[l] = static_cast<int32_t>(s.coverage.size());
+    }
+    AllocateLevelArrays(*map);
+    for (int l = 0; l < kLevels; ++l) {
+      const Level& s = levels_[l];
+      std::copy(s.area.begin(), s.area.end(), map->AreaStream[l].get());
+      std::copy(s.detail.begin(), s.detail.end(), map->DetailStream[l].get());
+      std::copy(s.polyline.begin(), s.polyline.end(), map->PolylineStream[l].get());
+      std::copy(s.poi.begin(), s.poi.end(), map->PoiStream[l].get());
+      std::copy(s.coverage.begin(), s.coverage.end(), map->Coverage[l].get());
+      for (size_t i = 0; i < s.areaLabels.size(); ++i) map->AreaLabels[l][i] = s.areaLabels[i];
+      for (size_t i = 0; i < s.polylineLabels.size(); ++i) map->PolylineLabels[l][i] = s.polylineLabels[i];
+      for (size_t i = 0; i < s.poiLabels.size(); ++i) map->PoiLabels[l][i] = s.poiLabels[i];
+      for (size_t i = 0; i < s.detailLabels.size(); ++i) {
+        map->DetailLabels[l][i] = s.detailLabels[i];
+        map->DetailDescriptions[l][i] = s.detailDescriptions[i];
+      }
+    }
+    BuildDisplayRecords(*map);
+    map->BaseScale = kUnitScaleBase;
+    map->Zoom = 1.0;
+    map->UnitsPerPixel = 1.0;
+    map->CurrentLevel = map->LowestLevel;
+    SetDrawingLevel(*map, 13);
+    return map;
+  }
+
+  // Thresholds that give the scale level `level` (1..13) at the view's
+  // UnitsPerPixel; AllLevels off.
+  static void SetDrawingLevel(MapContext& map, int level) {
+    map.AllLevels = 0;
+    for (int i = 0; i < kZoomThresholdCount; ++i) map.ZoomThresholds[i] = i < level ? 1 << 30 : 0;
+  }
+
+ private:
+  struct Level {
+    std::vector<int32_t> area, detail, polyline, poi, coverage;
+    std::vector<std::string> areaLabels, detailLabels, detailDescriptions, polylineLabels, poiLabels;
+  };
+
+  Level& At(int level) {
+    lowest_ = std::min(lowest_, level);
+    highest_ = std::max(highest_, level);
+    return levels_[level];
+  }
+
+  static void Append(std::vector<int32_t>& stream, int32_t type, const Points& points) {
+    int32_t minX = 0, minY = 0, maxX = 0, maxY = 0;
+    for (size_t i = 0; i < points.size(); ++i) {
+      const auto [x, y] = points[i];
+      minX = i == 0 ? x : std::min(minX, x);
+      minY = i == 0 ? y : std::min(minY, y);
+      maxX = i == 0 ? x : std::max(maxX, x);
+      maxY = i == 0 ? y : std::max(maxY, y);
+    }
+    stream.insert(stream.end(), {type, static_cast<int32_t>(points.size()), 0, minX, minY, maxX, maxY});
+    for (const auto& [x, y] : points) stream.insert(stream.end(), {x, y});
+  }
+
+  Level levels_[kLevels];
+  int lowest_ = kLevels;
+  int highest_ = -1;
+};
+
+}  // namespace brinvel::testmaps
