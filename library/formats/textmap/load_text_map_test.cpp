@@ -1,0 +1,204 @@
+// Whole loads: fixtures with the old section tags, line ends and code page
+// 1251 labels, every cut of a file, and the real maps of the shared folder.
+#include "formats/textmap/load_text_map.h"
+
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <regex>
+#include <sstream>
+#include <string>
+#include <vector>
+
+#include "formats/textmap/textmap_test_support.h"
+
+namespace brinvel {
+namespace {
+
+const std::string kFixtures = LORIX_FIXTURES_DIR;
+const std::string kRealMaps = LORIX_TESTDATA_DIR;
+
+// Everything a load produces, as comparable text.
+std::string Describe(const MapContext& map) {
+  std::ostringstream out;
+  out.precision(17);
+  out << map.Name << "|" << map.Copyright << "|" << map.LevelCount << "|" << map.LowestLevel << "|"
+      << map.HighestLevel << "|" << map.West << "|" << map.South << "|" << map.East << "|" << map.North
+      << "|" << map.UnitsPerDegree << "\n";
+  for (int level = 0; level < kLevels; ++level) {
+    out << "L" << level << " " << map.LevelScales[level] << "\n";
+    auto stream = [&](const char* name, const WordArray& words, int32_t count, int32_t records,
+                      const LabelArray& labels, const LabelArray* second) {
+      out << name << " " << count << " " << records << ":";
+      for (int32_t i = 0; i < count; ++i) out << " " << words[i];
+      for (int32_t i = 0; i < records; ++i) {
+        out << " [" << labels[i].str() << "]";
+        if (second) out << "[" << (*second)[i].str() << "]";
+      }
+      out << "\n";
+    };
+    stream("area", map.AreaStream[level], map.AreaWords[level], map.AreaCount[level], map.AreaLabels[level], nullptr);
+    stream("detail", map.DetailStream[level], map.DetailWords[level], map.DetailCount[level],
+           map.DetailLabels[level], &map.DetailDescriptions[level]);
+    stream("line", map.PolylineStream[level], map.PolylineWords[level], map.PolylineCount[level],
+           map.PolylineLabels[level], nullptr);
+    stream("poi", map.PoiStream[level], map.PoiWords[level], map.PoiCount[level], map.PoiLabels[level], nullptr);
+    out << "coverage";
+    for (int32_t i = 0; i < map.CoverageCount[level]; ++i) out << " " << map.Coverage[level][i];
+    out << "\n";
+  }
+  return out.str();
+}
+
+std::string Cp1251(const char* utf8_free_bytes) { return utf8_free_bytes; }
+
+TEST(LoadTextMapFixtureTest, OldSectionTagsWithOriginKeysAndCp1251Labels) {
+  auto map = LoadText(ReadFileText(kFixtures + "/old_tags_cp1251_crlf.mp"));
+  EXPECT_EQ(map->Name, Cp1251("\xd2\xe5\xf1\xf2\xee\xe2\xfb\xe9 \xe3\xee\xf0\xee\xe4"));  // Тестовый город
+  EXPECT_EQ(map->Copyright, "Lorix, 2024");
+  EXPECT_EQ(map->LevelCount, 3);
+  EXPECT_EQ(map->LevelScales[0], 120);
+  EXPECT_EQ(map->LevelScales[1], 500);
+  EXPECT_EQ(map->LevelScales[2], 5000);
+  EXPECT_EQ(map->LowestLevel, 0);
+  EXPECT_EQ(map->HighestLevel, 2);
+  EXPECT_EQ(map->West, 37.6);
+  EXPECT_EQ(map->East, 37.63);
+  EXPECT_EQ(map->South, 55.74);
+  EXPECT_EQ(map->North, 55.76);
+
+  // [RGN10] makes POIs from OriginN=, one per level.
+  ASSERT_EQ(map->PoiCount[0], 1);
+  ASSERT_EQ(map->PoiCount[1], 1);
+  EXPECT_EQ(map->PoiLabels[0][0].str(), Cp1251("\xca\xe0\xf4\xe5 \xab\xd0\xee\xec\xe0\xf8\xea\xe0\xbb"));
+  EXPECT_EQ(map->PoiStream[0][kWordType], 0x2a00);
+
+  // [RGN40] polylines: the street (priority 3) before the ring road (7).
+  ASSERT_EQ(map->PolylineCount[0], 2);
+  EXPECT_EQ(map->PolylineWords[0], 13 + 11);
+  EXPECT_EQ(map->PolylineStream[0][kWordType], 0x6);
+  EXPECT_EQ(map->PolylineStream[0][13 + kWordType], 0x1);
+  EXPECT_EQ(map->PolylineLabels[0][0].str(), Cp1251("\xf3\xeb\xe8\xf6\xe0 \xcb\xe5\xed\xe8\xed\xe0"));
+  EXPECT_EQ(map->PolylineLabels[0][1].str(), Cp1251("\xcc\xca\xc0\xc4"));
+  EXPECT_EQ(map->PolylineCount[1], 1);
+
+  // [RGN80]: a detail building with house number and street, the coverage
+  // area on two levels, and a park on level 2. [RGN20] counts nothing.
+  ASSERT_EQ(map->DetailCount[0], 1);
+  EXPECT_EQ(map->DetailLabels[0][0].str(), Cp1251("12\xe0"));
+  EXPECT_EQ(map->DetailDescriptions[0][0].str(), Cp1251("\xf3\xeb\xe8\xf6\xe0 \xcb\xe5\xed\xe8\xed\xe0"));
+  EXPECT_EQ(map->AreaCount[0], 1);
+  EXPECT_EQ(map->CoverageCount[0], 1);
+  EXPECT_EQ(map->CoverageCount[1], 1);
+  ASSERT_EQ(map->AreaCount[2], 1);
+  EXPECT_EQ(map->AreaLabels[2][0].str(), Cp1251("\xcf\xe0\xf0\xea \xc3\xee\xf0\xfc\xea\xee\xe3\xee"));
+  EXPECT_TRUE(BuildDisplayRecords(*map));
+}
+
+TEST(LoadTextMapFixtureTest, LineEndsAndAMissingFinalLineEndGiveTheSameMap) {
+  auto crlf = LoadText(ReadFileText(kFixtures + "/old_tags_cp1251_crlf.mp"));
+  auto lf = LoadText(ReadFileText(kFixtures + "/old_tags_cp1251_lf_no_final_newline.mp"));
+  EXPECT_EQ(Describe(*crlf), Describe(*lf));
+  // A lone CR ends lines too.
+  std::string cr = ReadFileText(kFixtures + "/old_tags_cp1251_lf_no_final_newline.mp");
+  for (char& c : cr) c = c == '\n' ? '\r' : c;
+  EXPECT_EQ(Describe(*LoadText(cr)), Describe(*lf));
+}
+
+TEST(LoadTextMapFixtureTest, EveryCutOfAFileLoadsWithinItsReservations) {
+  // Each prefix is loaded from an exactly sized buffer; LoadText checks that
+  // the object pass wrote exactly what the scan pass reserved.
+  const std::string text = ReadFileText(kFixtures + "/old_tags_cp1251_crlf.mp");
+  ASSERT_FALSE(text.empty());
+  for (size_t length = 0; length <= text.size(); ++length) {
+    auto map = LoadText(text.substr(0, length));
+    if (HasFailure()) {
+      ADD_FAILURE() << "cut at " << length;
+      return;
+    }
+  }
+}
+
+TEST(LoadTextMapTest, ReportsSuccessForAnyImage) {
+  MapContext empty;
+  EXPECT_TRUE(LoadTextMap(empty, nullptr, 0));
+  EXPECT_EQ(empty.LowestLevel, 100);
+  EXPECT_EQ(empty.HighestLevel, 0);
+  const std::string junk = "\x00\xff[[[POLY\r\n[END]Data9=(((,,,)))";
+  MapContext map;
+  EXPECT_TRUE(LoadTextMap(map, reinterpret_cast<const unsigned char*>(junk.data()), static_cast<int32_t>(junk.size())));
+  EXPECT_TRUE(BuildDisplayRecords(map));
+}
+
+// An independent count of a well-formed map's objects, line by line: one
+// object per DataN=/OriginN= line of an object section that holds a pair.
+struct LineCounts {
+  int32_t poi[kLevels] = {};
+  int32_t line[kLevels] = {};
+  int32_t polygon[kLevels] = {};
+};
+LineCounts CountByLines(const std::string& text) {
+  LineCounts counts;
+  const std::regex pair(R"(\(\s*[-+]?[0-9]*\.?[0-9]+\s*,\s*[-+]?[0-9]*\.?[0-9]+\s*\))");
+  std::istringstream in(text);
+  std::string row;
+  int32_t* current = nullptr;
+  std::string key = "Data";
+  while (std::getline(in, row)) {
+    if (!row.empty() && row.back() == '\r') row.pop_back();
+    if (row == "[POI]" || row == "[RGN10]") current = counts.poi;
+    if (row == "[POLYLINE]" || row == "[RGN40]") current = counts.line;
+    if (row == "[POLYGON]" || row == "[RGN80]") current = counts.polygon;
+    if (row == "[RGN10]") key = "Origin";
+    if (row.rfind("[END", 0) == 0) current = nullptr, key = "Data";
+    if (current && row.rfind(key, 0) == 0 && row.size() > key.size() + 1 && std::isdigit(static_cast<unsigned char>(row[key.size()])) &&
+        std::regex_search(row, pair)) {
+      current[row[key.size()] - '0'] += 1;
+    }
+  }
+  return counts;
+}
+
+TEST(LoadTextMapRealTest, RealMapsLoadAsTheirLinesSay) {
+  if (!std::filesystem::is_directory(kRealMaps)) GTEST_SKIP() << "no shared test maps at " << kRealMaps;
+  int loaded = 0;
+  for (const auto& entry : std::filesystem::directory_iterator(kRealMaps)) {
+    if (entry.path().extension() != ".mp") continue;
+    SCOPED_TRACE(entry.path().filename().string());
+    const std::string text = ReadFileText(entry.path().string());
+    auto map = LoadText(text);
+    EXPECT_TRUE(BuildDisplayRecords(*map));
+    const LineCounts expected = CountByLines(text);
+    for (int level = 0; level < kLevels; ++level) {
+      EXPECT_EQ(map->PoiCount[level], expected.poi[level]) << "level " << level;
+      EXPECT_EQ(map->PolylineCount[level], expected.line[level]) << "level " << level;
+      EXPECT_EQ(map->AreaCount[level] + map->DetailCount[level], expected.polygon[level]) << "level " << level;
+    }
+    EXPECT_LT(map->West, map->East);
+    EXPECT_LT(map->South, map->North);
+    ++loaded;
+  }
+  if (loaded == 0) GTEST_SKIP() << "no .mp files in " << kRealMaps;
+}
+
+TEST(LoadTextMapRealTest, HeaderKeysOfRealMaps) {
+  const std::string luxembourg = kRealMaps + "/cloudmade_luxembourg.mp";
+  const std::string sheet = kRealMaps + "/mapsoft2_f_enc1.mp";
+  if (!std::filesystem::exists(luxembourg) || !std::filesystem::exists(sheet)) GTEST_SKIP() << "no shared test maps";
+  auto lux = LoadText(ReadFileText(luxembourg));
+  EXPECT_EQ(lux->Name, "My Very Special Map");
+  EXPECT_EQ(lux->LevelCount, 5);
+  const int32_t scales[] = {120, 800, 5000, 50000, 300000};  // Level0=24 ... Level4=12
+  for (int level = 0; level < 5; ++level) EXPECT_EQ(lux->LevelScales[level], scales[level]);
+
+  // "LEVEL1=21" is no key: keys are case-sensitive.
+  MapContext fresh;
+  auto enc = LoadText(ReadFileText(sheet));
+  EXPECT_EQ(enc->LevelCount, 4);
+  EXPECT_EQ(enc->LevelScales[0], 500);  // Level0=22
+  EXPECT_EQ(enc->LevelScales[1], fresh.LevelScales[1]);
+  EXPECT_EQ(enc->LevelScales[2], 3000);
+}
+
+}  // namespace
+}  // namespace brinvel
