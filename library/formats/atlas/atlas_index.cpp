@@ -1,8 +1,108 @@
-// The atlas address index.
+// The atlas address index: collects one line per described detail polygon
+// in memory, then replaces the ".lxa" file beside the given path as a whole.
 #include "formats/atlas/atlas_index.h"
+
+#include <charconv>
+#include <cmath>
+#include <string>
+
+#include "formats/vector/atomic_file.h"
+#include "platform/sysutils.h"
+#include "projection/projection.h"
 
 namespace brinvel {
 
-bool WriteAtlasFile(const MapContext&, const char*) { return false; }
+namespace {
+
+constexpr const char* kAtlasExtension = ".lxa";
+constexpr const char* kFieldSeparator = ";";
+constexpr const char* kLineEnd = "\r\n";
+
+// Degrees and radians as the view's inverse conversion uses them.
+constexpr double kDegToRad = 0.017453292519943295;
+constexpr double kRadToDeg = 57.29577951308232;
+
+// "%lf": fixed point, six decimals, "." whatever the process locale says.
+void AppendFixed(std::string& out, double value) {
+  char digits[400];  // the widest double in fixed notation has 309 integer digits
+  const auto result = std::to_chars(digits, digits + sizeof digits, value, std::chars_format::fixed, 6);
+  out.append(digits, result.ptr);
+}
+
+// The centre of a record's n > 0 vertices: the plain mean, in degrees when
+// the map has a view, else in grid units.
+void Centre(const MapContext& map, const int32_t* record, int32_t n, double* lon, double* lat) {
+  double sumLon = 0.0;
+  double sumLat = 0.0;
+  for (int32_t j = 0; j < n; ++j) {
+    const double x = record[kWordVertices + 2 * j];
+    const double y = record[kWordVertices + 2 * j + 1];
+    if (map.UnitsPerPixel == 0.0) {
+      sumLon += x;
+      sumLat += y;
+      continue;
+    }
+    sumLon += x / map.UnitsPerDegreeX + map.West;
+    if (map.Projection == MercatorProjection) {
+      sumLat += std::atan(std::sinh(map.NorthOrdinate - (y / map.UnitsPerDegreeX) * kDegToRad)) * kRadToDeg;
+    } else {
+      sumLat += map.North - y / map.UnitsPerDegree;
+    }
+  }
+  *lon = sumLon / n;
+  *lat = sumLat / n;
+}
+
+// Appends the lines of one level; false when its stream is damaged (a
+// record that overruns the stream, or more records than texts).
+bool CollectLevel(const MapContext& map, int level, std::string& out) {
+  const int32_t* stream = map.DetailStream[level].get();
+  const int32_t words = stream != nullptr ? map.DetailWords[level] : 0;
+  const RcString* labels = map.DetailLabels[level].get();
+  const RcString* descriptions = map.DetailDescriptions[level].get();
+  int64_t position = 0;
+  for (int32_t index = 0; position < words; ++index) {
+    if (words - position < kRecordHeaderWords) return false;
+    const int32_t n = stream[position + kWordCount];
+    if (n < 0 || words - position - kRecordHeaderWords < 2 * int64_t{n}) return false;
+    if (index >= map.DetailCount[level] || labels == nullptr || descriptions == nullptr) return false;
+    const int32_t* record = stream + position;
+    position += kRecordHeaderWords + 2 * int64_t{n};
+
+    const RcString& description = descriptions[index];
+    const RcString& label = labels[index];
+    // A polygon without vertices has no centre and gets no line.
+    if ((description.empty() && label.empty()) || n == 0) continue;
+    if (!description.empty()) out.append(description.view()).append(kFieldSeparator);
+    if (!label.empty()) out.append(label.view()).append(kFieldSeparator);
+    // One text alone still fills two fields, so every line has four.
+    if (description.empty() || label.empty()) out.append(kFieldSeparator);
+    double lon = 0.0;
+    double lat = 0.0;
+    Centre(map, record, n, &lon, &lat);
+    AppendFixed(out, lon);
+    out.append(kFieldSeparator);
+    AppendFixed(out, lat);
+    out.append(kLineEnd);
+  }
+  return true;
+}
+
+}  // namespace
+
+bool WriteAtlasFile(const MapContext& map, const char* path) {
+  if (path == nullptr) return false;
+  std::string text;
+  const int last = map.HighestLevel < kLevels - 1 ? map.HighestLevel : kLevels - 1;
+  for (int level = 0; level <= last; ++level) {
+    if (!CollectLevel(map, level, text)) return false;
+  }
+  // The index goes to a temporary file beside the target, which replaces
+  // the target only once it is complete and synced.
+  AtomicFile file(ChangeFileExt(path, kAtlasExtension));
+  if (!file.Create()) return false;
+  file.Write(text.data(), text.size());
+  return file.Commit();
+}
 
 }  // namespace brinvel

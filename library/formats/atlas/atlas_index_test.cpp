@@ -1,0 +1,290 @@
+// Tests of the atlas index: line shapes, order, centres and their numbers,
+// the file name, the all-or-nothing replacement, and a text map with
+// Cyrillic street descriptions read through the opener.
+#include "formats/atlas/atlas_index.h"
+
+#include <gtest/gtest.h>
+#include <unistd.h>
+
+#include <algorithm>
+#include <clocale>
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <iterator>
+#include <sstream>
+#include <string>
+#include <vector>
+
+#include "opening/open_map.h"
+#include "projection/projection.h"
+#include "selection/test_map_builder.h"
+
+namespace brinvel {
+namespace {
+
+namespace fs = std::filesystem;
+using testmaps::HandMap;
+using testmaps::Points;
+
+constexpr int32_t kBuilding = 0x13;
+
+std::string ReadAll(const fs::path& path) {
+  std::ifstream in(path, std::ios::binary);
+  return std::string(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
+}
+
+class AtlasIndex : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    dir_ = fs::temp_directory_path() /
+           ("atlas_test_" + std::to_string(::getpid()) + "_" +
+            ::testing::UnitTest::GetInstance()->current_test_info()->name());
+    fs::remove_all(dir_);
+    fs::create_directories(dir_);
+  }
+  void TearDown() override { fs::remove_all(dir_); }
+
+  // Writes the index of map beside dir_/map.lxv and returns its text.
+  std::string Index(const MapContext& map) {
+    EXPECT_TRUE(WriteAtlasFile(map, (dir_ / "map.lxv").c_str()));
+    return ReadAll(dir_ / "map.lxa");
+  }
+
+  // Files left in the folder besides the given ones.
+  std::vector<std::string> Leftovers() const {
+    std::vector<std::string> names;
+    for (const auto& entry : fs::directory_iterator(dir_)) names.push_back(entry.path().filename());
+    return names;
+  }
+
+  fs::path dir_;
+};
+
+// Grid units are written unchanged when the map has no view.
+std::unique_ptr<MapContext> WithoutView(HandMap hand) {
+  auto map = hand.Build();
+  map->UnitsPerPixel = 0.0;
+  return map;
+}
+
+TEST_F(AtlasIndex, MapWithoutDescribedDetailPolygonsGivesAnEmptyFile) {
+  EXPECT_EQ(Index(*WithoutView(HandMap())), "");
+  EXPECT_EQ(Index(*WithoutView(HandMap().Detail(0, kBuilding, {{0, 0}, {2, 0}, {2, 2}}))), "");
+  // Labels of other categories are not part of the index.
+  EXPECT_EQ(Index(*WithoutView(HandMap().Area(0, 0x1, {{0, 0}, {2, 0}, {2, 2}}, "Заречье"))), "");
+}
+
+TEST_F(AtlasIndex, LinesCarryTheTextsAndTheMeanOfTheVertices) {
+  const Points square = {{0, 0}, {4, 0}, {4, 2}, {0, 2}};
+  auto map = WithoutView(HandMap()
+                             .Detail(0, kBuilding, square, "12а", "улица Ленина")
+                             .Detail(0, kBuilding, square, "", "проспект Мира")
+                             .Detail(0, kBuilding, square, "7/2", "")
+                             .Detail(0, kBuilding, {{1, 1}, {2, 1}, {2, 2}, {1, 1}}, "a;b", "c\r\nd"));
+  EXPECT_EQ(Index(*map),
+            "улица Ленина;12а;2.000000;1.000000\r\n"
+            "проспект Мира;;2.000000;1.000000\r\n"
+            "7/2;;2.000000;1.000000\r\n"
+            // A closing vertex is counted like any other; texts go unescaped.
+            "c\r\nd;a;b;1.500000;1.250000\r\n");
+}
+
+TEST_F(AtlasIndex, PolygonsWithoutTextsAdvanceTheObjectCount) {
+  auto map = WithoutView(HandMap()
+                             .Detail(0, kBuilding, {{0, 0}, {2, 0}, {2, 2}}, "1")
+                             .Detail(0, kBuilding, {{10, 10}, {12, 10}, {12, 12}})
+                             .Detail(0, kBuilding, {{20, 20}, {23, 20}, {23, 23}}, "3"));
+  EXPECT_EQ(Index(*map),
+            "1;;1.333333;0.666667\r\n"
+            "3;;22.000000;21.000000\r\n");
+}
+
+TEST_F(AtlasIndex, LevelsComeInOrderFromLevel0) {
+  auto map = WithoutView(HandMap()
+                             .Detail(2, kBuilding, {{0, 0}, {2, 0}}, "level 2")
+                             .Detail(0, kBuilding, {{0, 0}, {4, 0}}, "level 0 first")
+                             .Detail(1, kBuilding, {{0, 0}, {6, 0}}, "level 1")
+                             .Detail(0, kBuilding, {{0, 0}, {8, 0}}, "level 0 second"));
+  EXPECT_EQ(Index(*map),
+            "level 0 first;;2.000000;0.000000\r\n"
+            "level 0 second;;4.000000;0.000000\r\n"
+            "level 1;;3.000000;0.000000\r\n"
+            "level 2;;1.000000;0.000000\r\n");
+}
+
+TEST_F(AtlasIndex, DetailPolygonWithoutVerticesGetsNoLine) {
+  auto map = WithoutView(HandMap().Detail(0, kBuilding, {}, "empty").Detail(0, kBuilding, {{2, 4}}, "one"));
+  EXPECT_EQ(Index(*map), "one;;2.000000;4.000000\r\n");
+}
+
+TEST_F(AtlasIndex, CentresInDegreesFollowTheMapsProjection) {
+  // 1000 units per degree across and down, west -1, north 56.
+  auto plain = HandMap().Detail(0, kBuilding, {{400, 100}, {600, 300}}, "x").Build();
+  plain->UnitsPerPixel = 1.0;
+  plain->UnitsPerDegreeX = 1000.0;
+  plain->UnitsPerDegree = 1000;
+  plain->West = -1.0;
+  plain->North = 56.0;
+  plain->Projection = PlainProjection;
+  EXPECT_EQ(Index(*plain), "x;;-0.500000;55.800000\r\n");
+
+  // The example longitude 37.6173 and a Mercator latitude.
+  auto mercator = HandMap().Detail(0, kBuilding, {{6173, 0}, {6173, 0}}, "y").Build();
+  mercator->UnitsPerPixel = 1.0;
+  mercator->UnitsPerDegreeX = 10000.0;
+  mercator->West = 37.0;
+  mercator->NorthOrdinate = MercatorY(55.75);
+  mercator->Projection = MercatorProjection;
+  EXPECT_EQ(Index(*mercator), "y;;37.617300;55.750000\r\n");
+}
+
+TEST_F(AtlasIndex, NumbersUseAPointWhateverTheLocale) {
+  // A host may run with a numeric locale whose decimal point is a comma.
+  const std::string previous = std::setlocale(LC_NUMERIC, nullptr);
+  bool comma = false;
+  for (const char* name : {"ru_RU.UTF-8", "ru_RU.CP1251", "ru_RU", "de_DE.UTF-8", "fr_FR.UTF-8"}) {
+    if (std::setlocale(LC_NUMERIC, name) != nullptr && std::string(std::localeconv()->decimal_point) == ",") {
+      comma = true;
+      break;
+    }
+  }
+  if (!comma) {
+    std::setlocale(LC_NUMERIC, previous.c_str());
+    GTEST_SKIP() << "no locale with a decimal comma is installed";
+  }
+  const std::string text = Index(*WithoutView(HandMap().Detail(0, kBuilding, {{1, 1}, {2, 2}}, "z")));
+  std::setlocale(LC_NUMERIC, previous.c_str());
+  EXPECT_EQ(text, "z;;1.500000;1.500000\r\n");
+}
+
+TEST_F(AtlasIndex, TheExtensionOfThePathBecomesLxa) {
+  auto map = WithoutView(HandMap().Detail(0, kBuilding, {{1, 1}}, "a"));
+  fs::create_directories(dir_ / "maps.d");
+  struct Case {
+    fs::path given;
+    fs::path written;
+  } cases[] = {
+      {dir_ / "city.lxv", dir_ / "city.lxa"},
+      {dir_ / "city.v2.mp", dir_ / "city.v2.lxa"},
+      {dir_ / "city", dir_ / "city.lxa"},
+      {dir_ / "maps.d" / "city", dir_ / "maps.d" / "city.lxa"},
+      {dir_ / "Заречье.mp", dir_ / "Заречье.lxa"},
+  };
+  for (const Case& c : cases) {
+    EXPECT_TRUE(WriteAtlasFile(*map, c.given.c_str())) << c.given;
+    EXPECT_EQ(ReadAll(c.written), "a;;1.000000;1.000000\r\n") << c.written;
+  }
+}
+
+TEST_F(AtlasIndex, FailureLeavesTheOldIndexInPlace) {
+  auto map = WithoutView(HandMap().Detail(0, kBuilding, {{1, 1}}, "new"));
+  // No such folder.
+  EXPECT_FALSE(WriteAtlasFile(*map, (dir_ / "missing" / "map.lxv").c_str()));
+  EXPECT_FALSE(WriteAtlasFile(*map, nullptr));
+  // The target name is taken by a folder: the rename fails, nothing is left.
+  fs::create_directories(dir_ / "taken.lxa");
+  EXPECT_FALSE(WriteAtlasFile(*map, (dir_ / "taken.lxv").c_str()));
+  EXPECT_TRUE(fs::is_directory(dir_ / "taken.lxa"));
+
+  // A damaged stream (a record claiming more vertices than the stream holds)
+  // writes nothing over a good index.
+  std::ofstream(dir_ / "map.lxa", std::ios::binary) << "good;;1.000000;1.000000\r\n";
+  auto damaged = WithoutView(HandMap().Detail(0, kBuilding, {{1, 1}, {2, 2}}, "bad"));
+  damaged->DetailStream[0][kWordCount] = 3;
+  EXPECT_FALSE(WriteAtlasFile(*damaged, (dir_ / "map.lxv").c_str()));
+  EXPECT_EQ(ReadAll(dir_ / "map.lxa"), "good;;1.000000;1.000000\r\n");
+  std::vector<std::string> left = Leftovers();
+  std::sort(left.begin(), left.end());
+  EXPECT_EQ(left, (std::vector<std::string>{"map.lxa", "taken.lxa"}));
+}
+
+TEST_F(AtlasIndex, LongerOldIndexIsReplacedAsAWhole) {
+  std::ofstream(dir_ / "map.lxa", std::ios::binary) << std::string(5000, 'o');
+  EXPECT_EQ(Index(*WithoutView(HandMap().Detail(0, kBuilding, {{1, 1}}, "a"))), "a;;1.000000;1.000000\r\n");
+}
+
+// The fixture's detail polygons in source order, with the mean of their
+// vertices in degrees; the one without texts and the area polygon give no line.
+struct Expected {
+  std::string texts;  // UTF-8 here; the file holds code page 1251
+  double lon;
+  double lat;
+};
+
+std::string ToCp1251(const std::string& utf8) {
+  std::string out;
+  for (size_t i = 0; i < utf8.size(); ++i) {
+    const unsigned char c = utf8[i];
+    if (c < 0x80) {
+      out += static_cast<char>(c);
+      continue;
+    }
+    const unsigned code = ((c & 0x1F) << 6) | (static_cast<unsigned char>(utf8[++i]) & 0x3F);
+    if (code == 0x401) out += '\xA8';                                            // Ё
+    else if (code == 0x451) out += '\xB8';                                       // ё
+    else out += static_cast<char>(code - 0x410 + 0xC0);                          // А..я
+  }
+  return out;
+}
+
+class AtlasIndexOfTextMap : public AtlasIndex, public ::testing::WithParamInterface<uint8_t> {};
+
+TEST_P(AtlasIndexOfTextMap, ListsTheStreetDescriptionsLineByLine) {
+  const fs::path source = fs::path(LORIX_FIXTURES_DIR) / "streets_cp1251_crlf.mp";
+  ASSERT_TRUE(fs::exists(source));
+  uint8_t projection = GetParam();
+  uint8_t saved = 0;
+  SetGetTypeProjections(&saved, false);
+  ASSERT_TRUE(SetGetTypeProjections(&projection, true));
+  char name[1024], copyright[1024];
+  double west, south, east, north;
+  int32_t lowest, highest;
+  uint8_t opened;
+  MapContext* map = CreateMap(source.c_str(), MapInfo{name, copyright, &west, &south, &east, &north,
+                                                      &lowest, &highest, &opened});
+  SetGetTypeProjections(&saved, true);
+  ASSERT_NE(map, nullptr);
+  ASSERT_EQ(opened, projection);
+
+  const bool written = WriteAtlasFile(*map, (dir_ / "streets.mp").c_str());
+  CloseMapHandle(map);
+  ASSERT_TRUE(written);
+
+  const Expected expected[] = {
+      {"улица Ленина;12а;", 37.6103, 55.7502},
+      {"проспект Мира; гаражи;;", 37.6125, 55.7522},
+      {"7/2;;", (37.6140 + 37.6140 + 37.6150) / 3, (55.7530 + 55.7536 + 55.7536) / 3},
+      {"улица Ленина;14;", 37.6173, 55.7552},
+      {"Садовая улица;1;", 37.6163, 55.7542},  // level 1 after level 0
+  };
+  std::istringstream lines(ReadAll(dir_ / "streets.lxa"));
+  std::string line;
+  size_t count = 0;
+  while (std::getline(lines, line)) {
+    ASSERT_LT(count, std::size(expected)) << line;
+    const Expected& e = expected[count++];
+    ASSERT_FALSE(line.empty());
+    EXPECT_EQ(line.back(), '\r');
+    line.pop_back();
+    const std::string texts = ToCp1251(e.texts);
+    ASSERT_EQ(line.substr(0, texts.size()), texts) << count;
+    const std::string numbers = line.substr(texts.size());
+    const size_t separator = numbers.find(';');
+    ASSERT_NE(separator, std::string::npos) << line;
+    const std::string lon = numbers.substr(0, separator);
+    const std::string lat = numbers.substr(separator + 1);
+    EXPECT_EQ(lon.size() - lon.find('.'), 7u) << lon;  // six decimals
+    EXPECT_EQ(lat.size() - lat.find('.'), 7u) << lat;
+    // The grid keeps about 10^-8 degrees; the text keeps six decimals.
+    EXPECT_NEAR(std::stod(lon), e.lon, 1.5e-6) << count;
+    EXPECT_NEAR(std::stod(lat), e.lat, 1.5e-6) << count;
+  }
+  EXPECT_EQ(count, std::size(expected));
+}
+
+INSTANTIATE_TEST_SUITE_P(Projections, AtlasIndexOfTextMap,
+                         ::testing::Values(PlainProjection, MercatorProjection));
+
+}  // namespace
+}  // namespace brinvel
