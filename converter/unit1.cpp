@@ -50,13 +50,17 @@ TForm1::TForm1(QWidget* parent) : QWidget(parent) {
   OpenDialog1.FilterIndex = 3;
   SaveDialog1.DialogKind = FileDialog::Kind::Save;
 
-  // The combo box reports only the operator's choices; setting its index in
-  // code does not run the handler.
-  connect(ComboBox1, &QComboBox::activated, this, &TForm1::ComboBox1Change);
-  connect(Button2, &QPushButton::clicked, this, &TForm1::Button2Click);
-  connect(Button3, &QPushButton::clicked, this, &TForm1::Button3Click);
-  connect(Button4, &QPushButton::clicked, this, &TForm1::Button4Click);
-  connect(Timer1, &QTimer::timeout, this, &TForm1::Timer1Timer);
+  // Handlers run guarded: what they throw goes to the application object
+  // here rather than through Qt's own frames. The combo box reports only the
+  // operator's choices (activated); setting its index in code runs nothing.
+  const auto guarded = [this](void (TForm1::*handler)()) {
+    return [this, handler] { RunGuarded([this, handler] { (this->*handler)(); }); };
+  };
+  connect(ComboBox1, &QComboBox::activated, this, guarded(&TForm1::ComboBox1Change));
+  connect(Button2, &QPushButton::clicked, this, guarded(&TForm1::Button2Click));
+  connect(Button3, &QPushButton::clicked, this, guarded(&TForm1::Button3Click));
+  connect(Button4, &QPushButton::clicked, this, guarded(&TForm1::Button4Click));
+  connect(Timer1, &QTimer::timeout, this, guarded(&TForm1::Timer1Timer));
   Timer1->start();
 
   PrioritiesShown = 0;

@@ -28,8 +28,6 @@ class TForm2 : public QDialog, public Ui_TForm2 {
   void Button3Click();
   void ListView1SelectItem(QTreeWidgetItem* item);
   void ListView2SelectItem(QTreeWidgetItem* item);
-
- public:
   // Raise EAbort for a typed character other than a digit or Backspace, so
   // that the edit never sees it.
   void Edit2KeyPress(char16_t& key);

@@ -55,11 +55,11 @@ EXPORT uint8_t ChangeProjectionAndPriority(void* map, uint8_t changeProjection,
 }
 
 EXPORT uint8_t PrioritySetGet(int32_t code, int32_t* value, uint8_t kind, uint8_t set) {
+  if (set) state.prioritySets.emplace_back(code, *value);
   if (kind > 2) return 1;
   auto it = state.priorities.find({kind, code});
   if (it == state.priorities.end()) return 0;
   if (set) {
-    state.prioritySets.emplace_back(code, *value);
     it->second = *value & 0xFF;  // the library keeps the low byte
   } else {
     *value = it->second;

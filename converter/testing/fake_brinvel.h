@@ -25,7 +25,7 @@ struct FakeBrinvelState {
     uint8_t changeProjection, newProjection, changePriorities;
   };
   std::vector<Change> changes;
-  std::vector<std::pair<int32_t, int32_t>> prioritySets;  // (code, value) of every set
+  std::vector<std::pair<int32_t, int32_t>> prioritySets;  // (code, value) of every set, known or not
 
   void Reset() { *this = FakeBrinvelState{}; }
 };
