@@ -47,6 +47,7 @@ TEST_F(FileDialogTest, SaveAppendsTheDefaultExtensionToANameWithoutOne) {
   ASSERT_TRUE(RunWith(save, [&](QFileDialog* box) {
     presetName = box->selectedFiles().value(0);
     EXPECT_EQ(box->acceptMode(), QFileDialog::AcceptSave);
+    EXPECT_FALSE(box->testOption(QFileDialog::DontConfirmOverwrite));  // asks first
     box->selectFile(QStringLiteral("map"));
     static_cast<QDialog*>(box)->accept();  // as the dialog's Save button does
   }));

@@ -90,6 +90,14 @@ TEST_F(MainWindowTest, TheWindowsFormAsStored) {
   InstallLibrary(Library::Fake);
   ShowMainWindow();
   EXPECT_EQ(form1_->windowTitle(), QStringLiteral("Orvanta 1.0.7"));
+  // Fixed size, system menu and minimize; no maximize.
+  EXPECT_TRUE(form1_->windowFlags() & Qt::WindowMinimizeButtonHint);
+  EXPECT_FALSE(form1_->windowFlags() & Qt::WindowMaximizeButtonHint);
+  EXPECT_EQ(form1_->minimumSize(), form1_->maximumSize());
+  EXPECT_FALSE(form2_->windowFlags() & Qt::WindowMinimizeButtonHint);
+  EXPECT_TRUE(form2_->windowFlags() & Qt::WindowCloseButtonHint);
+  EXPECT_EQ(form2_->size(), QSize(626, 385));
+  EXPECT_EQ(form2_->PageControl1->geometry(), QRect(0, 0, 626, 345));
   EXPECT_EQ(form1_->ComboBox1->count(), 2);
   EXPECT_EQ(form1_->ComboBox1->itemText(0), QStringLiteral("Обычная проекция"));
   EXPECT_EQ(form1_->ComboBox1->itemText(1), QStringLiteral("Проекция Меркатора"));
