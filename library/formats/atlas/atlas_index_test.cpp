@@ -16,6 +16,7 @@
 #include <string>
 #include <vector>
 
+#include "context/type_styles.h"
 #include "opening/open_map.h"
 #include "projection/projection.h"
 #include "selection/test_map_builder.h"
@@ -226,6 +227,108 @@ std::string ToCp1251(const std::string& utf8) {
     else out += static_cast<char>(code - 0x410 + 0xC0);                          // А..я
   }
   return out;
+}
+
+// A detail polygon of a text map as the source file gives it.
+struct SourcePolygon {
+  int level;
+  std::string texts;
+  double lon;
+  double lat;
+};
+
+// The described detail polygons of a text map, read straight from its text:
+// each must have exactly one DataN line, whose N is its level.
+std::vector<SourcePolygon> DescribedDetailPolygons(const std::string& file, bool* singleData) {
+  std::vector<SourcePolygon> found;
+  std::istringstream in(file);
+  std::string line, type, label, description;
+  std::vector<std::pair<int, std::string>> data;
+  bool inPolygon = false;
+  *singleData = true;
+  while (std::getline(in, line)) {
+    if (!line.empty() && line.back() == '\r') line.pop_back();
+    if (line == "[POLYGON]" || line == "[RGN80]") {
+      inPolygon = true;
+      type = label = description = "";
+      data.clear();
+    } else if (inPolygon && line.rfind("[END", 0) == 0) {
+      inPolygon = false;
+      const int32_t code = static_cast<int32_t>(std::stol(type, nullptr, 16));
+      if (PolygonStyles[StyleRowOf(PolygonStyles, kPolygonStyleCount, code)].detail != 1) continue;
+      if (label.empty() && description.empty()) continue;
+      if (data.size() != 1) {
+        *singleData = false;
+        continue;
+      }
+      SourcePolygon p{data[0].first, "", 0.0, 0.0};
+      if (!description.empty()) p.texts += description + ";";
+      if (!label.empty()) p.texts += label + ";";
+      if (description.empty() || label.empty()) p.texts += ";";
+      std::istringstream pairs(data[0].second);
+      double lat = 0, lon = 0;
+      char open, comma, close, separator;
+      int n = 0;
+      while (pairs >> open >> lat >> comma >> lon >> close) {
+        p.lat += lat;
+        p.lon += lon;
+        ++n;
+        pairs >> separator;
+      }
+      p.lat /= n;
+      p.lon /= n;
+      found.push_back(p);
+    } else if (inPolygon) {
+      const size_t eq = line.find('=');
+      if (eq == std::string::npos) continue;
+      const std::string key = line.substr(0, eq);
+      const std::string value = line.substr(eq + 1);
+      if (key == "Type") type = value;
+      if (key == "Label" || key == "HouseNumber") label = value;
+      if (key == "StreetDesc") description = value;
+      if (key.size() == 5 && key.rfind("Data", 0) == 0) data.emplace_back(key[4] - '0', value);
+    }
+  }
+  std::stable_sort(found.begin(), found.end(),
+                   [](const SourcePolygon& a, const SourcePolygon& b) { return a.level < b.level; });
+  return found;
+}
+
+TEST_F(AtlasIndex, RealMapListsItsNamedDetailAreasByLevel) {
+  const fs::path source = fs::path(LORIX_TESTDATA_DIR) / "tracksource_br_90000054.mp";
+  if (!fs::exists(source)) GTEST_SKIP() << "no real maps at " << LORIX_TESTDATA_DIR;
+  bool singleData = false;
+  const std::vector<SourcePolygon> expected = DescribedDetailPolygons(ReadAll(source), &singleData);
+  ASSERT_TRUE(singleData);
+  ASSERT_FALSE(expected.empty());
+
+  char name[1024], copyright[1024];
+  double west, south, east, north;
+  int32_t lowest, highest;
+  uint8_t projection;
+  MapContext* map = CreateMap(source.c_str(), MapInfo{name, copyright, &west, &south, &east, &north,
+                                                      &lowest, &highest, &projection});
+  ASSERT_NE(map, nullptr);
+  const bool written = WriteAtlasFile(*map, (dir_ / "real.mp").c_str());
+  CloseMapHandle(map);
+  ASSERT_TRUE(written);
+
+  std::istringstream lines(ReadAll(dir_ / "real.lxa"));
+  std::string line;
+  size_t count = 0;
+  while (std::getline(lines, line)) {
+    ASSERT_LT(count, expected.size()) << line;
+    const SourcePolygon& e = expected[count++];
+    ASSERT_EQ(line.back(), '\r');
+    line.pop_back();
+    ASSERT_EQ(line.substr(0, e.texts.size()), e.texts) << count;
+    const std::string numbers = line.substr(e.texts.size());
+    const size_t separator = numbers.find(';');
+    ASSERT_NE(separator, std::string::npos) << line;
+    EXPECT_NEAR(std::stod(numbers.substr(0, separator)), e.lon, 1.5e-6) << line;
+    EXPECT_NEAR(std::stod(numbers.substr(separator + 1)), e.lat, 1.5e-6) << line;
+  }
+  EXPECT_EQ(count, expected.size());
 }
 
 class AtlasIndexOfTextMap : public AtlasIndex, public ::testing::WithParamInterface<uint8_t> {};
