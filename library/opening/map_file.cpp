@@ -1,11 +1,14 @@
 // Reading a whole map file into memory, and the extension of its name.
+#include "opening/map_file.h"
+
 #include <fcntl.h>
+#include <sys/mman.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
 #include <cerrno>
 #include <climits>
-#include <memory>
+#include <cstdint>
 
 #include "opening/open_map.h"
 #include "platform/sysutils.h"
@@ -21,31 +24,74 @@ struct FileDescriptor {
   }
 };
 
+// Opens a regular file and measures it; false for anything else (a folder
+// opens, but reads fail; a pipe never ends) and for 2 GiB or more, since an
+// image size is a 32-bit count.
+bool OpenRegularFile(const std::string& path, FileDescriptor& file, size_t& size) {
+  file.fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC);
+  if (file.fd < 0) return false;
+  struct stat st;
+  if (::fstat(file.fd, &st) != 0 || !S_ISREG(st.st_mode)) return false;
+  if (st.st_size < 0 || st.st_size > INT32_MAX) return false;
+  size = static_cast<size_t>(st.st_size);
+  return true;
+}
+
+// Large images are filled much faster in huge pages: one fault per 2 MB
+// instead of one per 4 KB. Only advice; the kernel may decline.
+constexpr size_t kHugeBufferBytes = size_t(8) << 20;
+constexpr uintptr_t kHugePage = uintptr_t(2) << 20;
+
+void AdviseHugePages(unsigned char* buffer, size_t size) {
+  const uintptr_t begin = (reinterpret_cast<uintptr_t>(buffer) + kHugePage - 1) & ~(kHugePage - 1);
+  const uintptr_t end = (reinterpret_cast<uintptr_t>(buffer) + size) & ~(kHugePage - 1);
+  if (end > begin) ::madvise(reinterpret_cast<void*>(begin), end - begin, MADV_HUGEPAGE);
+}
+
+// Reads up to size bytes; got tells how many the file still had.
+bool ReadUpTo(int fd, unsigned char* dest, size_t size, size_t& got) {
+  got = 0;
+  while (got < size) {
+    const ssize_t n = ::read(fd, dest + got, size - got);
+    if (n < 0) {
+      if (errno == EINTR) continue;
+      return false;
+    }
+    if (n == 0) break;  // the file shrank since it was measured
+    got += static_cast<size_t>(n);
+  }
+  return true;
+}
+
 }  // namespace
+
+bool ReadMapImage(const std::string& path, MapImage& image) {
+  image = MapImage{};
+  FileDescriptor file{-1};
+  size_t size = 0;
+  if (!OpenRegularFile(path, file, size)) return false;
+  // Exactly the file's length, left uninitialised: the read fills it.
+  auto bytes = std::make_unique_for_overwrite<unsigned char[]>(size == 0 ? 1 : size);
+  if (size >= kHugeBufferBytes) AdviseHugePages(bytes.get(), size);
+  size_t got = 0;
+  if (!ReadUpTo(file.fd, bytes.get(), size, got)) return false;
+  image.bytes = std::move(bytes);
+  image.size = got;
+  return true;
+}
 
 bool ReadMapFile(const std::string& path, std::vector<unsigned char>& image) {
   image.clear();
-  FileDescriptor file{::open(path.c_str(), O_RDONLY | O_CLOEXEC)};
-  if (file.fd < 0) return false;
-  struct stat st;
-  // Only regular files: a folder opens, but reads fail; a pipe never ends.
-  if (::fstat(file.fd, &st) != 0 || !S_ISREG(st.st_mode)) return false;
-  if (st.st_size < 0 || st.st_size > INT32_MAX) return false;
-  const size_t size = static_cast<size_t>(st.st_size);
-  // One allocation of exactly the file's length; the readers parse it in place.
+  FileDescriptor file{-1};
+  size_t size = 0;
+  if (!OpenRegularFile(path, file, size)) return false;
   image.resize(size);
-  size_t done = 0;
-  while (done < size) {
-    const ssize_t got = ::read(file.fd, image.data() + done, size - done);
-    if (got < 0) {
-      if (errno == EINTR) continue;
-      image = {};
-      return false;
-    }
-    if (got == 0) break;  // the file shrank since it was measured
-    done += static_cast<size_t>(got);
+  size_t got = 0;
+  if (!ReadUpTo(file.fd, image.data(), size, got)) {
+    image = {};
+    return false;
   }
-  image.resize(done);
+  image.resize(got);
   return true;
 }
 

@@ -9,6 +9,7 @@
 #include "formats/vector/image_cursor.h"
 #include "formats/vector/load_vector_map.h"
 #include "formats/vector/vector_format.h"
+#include "opening/map_file.h"
 #include "opening/merge_maps.h"
 #include "platform/kernel.h"
 #include "projection/projection.h"
@@ -114,13 +115,12 @@ MapContext* MergeFurtherMaps(MapContext* map, const std::string& path, const Map
 MapContext* CreateMap(const char* path, const MapInfo& info) {
   if (path == nullptr) return nullptr;
   const std::string file(path);
-  std::vector<unsigned char> image;
-  if (!ReadMapFile(file, image)) return nullptr;
-  static const unsigned char kNoBytes[1] = {0};  // an empty file still has an address
-  MapContext* map = OpenMapImage(static_cast<int32_t>(image.size()),
-                                 image.empty() ? kNoBytes : image.data(), MapExtension(file), info);
+  MapImage image;
+  if (!ReadMapImage(file, image)) return nullptr;
+  MapContext* map = OpenMapImage(static_cast<int32_t>(image.size), image.bytes.get(),
+                                 MapExtension(file), info);
   // The map keeps nothing of the image; free it before the merge reads more.
-  image = {};
+  image = MapImage{};
   if (map == nullptr) return nullptr;
   return MergeFurtherMaps(map, file, info);
 }
