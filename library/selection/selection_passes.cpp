@@ -1,7 +1,9 @@
 // The four category passes of the selection. The cheap tests come first and
-// work on the stored grid units: the style row's minLevel, then the record's
-// point or box against HitWindow; only records that pass are converted to
-// pixels.
+// work on the stored grid units: the record's point or box against HitWindow
+// (for polygons first the click against the box), then the style row's
+// minLevel; only records that pass are converted to pixels. The record is
+// read before its display record, so the many records outside the view cost
+// one read each.
 #include "selection/selection_passes.h"
 
 #include "context/type_styles.h"
@@ -60,12 +62,12 @@ PassResult HitPolygons(const SelectionView& v, const int32_t* stream, int32_t wo
   const HitPoint point{static_cast<double>(v.x), static_cast<double>(v.y)};
   ForEachRecord(stream, words, count, false,
                 [&](const int32_t* record, int32_t n, int32_t offset, int32_t index) {
-                  if (StyleOf(PolygonStyles, kPolygonStyleCount, display[index]).minLevel > v.drawingLevel) {
+                  if (!(record[kWordMinX] < v.cx && v.cx < record[kWordMaxX] &&
+                        record[kWordMinY] < v.cy && v.cy < record[kWordMaxY])) {
                     return;
                   }
                   if (!BoxMeetsWindow(v, record)) return;
-                  if (!(record[kWordMinX] < v.cx && v.cx < record[kWordMaxX] &&
-                        record[kWordMinY] < v.cy && v.cy < record[kWordMaxY])) {
+                  if (StyleOf(PolygonStyles, kPolygonStyleCount, display[index]).minLevel > v.drawingLevel) {
                     return;
                   }
                   const uint8_t place = PointInPolygon(v.map, stream, offset, n, point.x, point.y);
@@ -83,10 +85,10 @@ PassResult HitPois(const SelectionView& v) {
   if (display == nullptr) return result;
   ForEachRecord(map.PoiStream[v.level].get(), map.PoiWords[v.level], map.PoiCount[v.level], true,
                 [&](const int32_t* record, int32_t, int32_t, int32_t index) {
-                  if (StyleOf(PoiStyles, kPoiStyleCount, display[index]).minLevel > v.drawingLevel) return;
                   const int32_t gx = record[kWordVertices];
                   const int32_t gy = record[kWordVertices + 1];
                   if (gx < v.left || gx > v.right || gy < v.top || gy > v.bottom) return;
+                  if (StyleOf(PoiStyles, kPoiStyleCount, display[index]).minLevel > v.drawingLevel) return;
                   const HitPoint pixel = VertexPixel(v, record, 0);
                   const double x = v.x;
                   const double y = v.y;
@@ -107,9 +109,9 @@ PassResult HitPolylines(const SelectionView& v) {
   ForEachRecord(map.PolylineStream[v.level].get(), map.PolylineWords[v.level],
                 map.PolylineCount[v.level], false,
                 [&](const int32_t* record, int32_t n, int32_t, int32_t index) {
+                  if (!BoxMeetsWindow(v, record)) return;
                   const TypeStyle& style = StyleOf(PolylineStyles, kPolylineStyleCount, display[index]);
                   if (style.minLevel > v.drawingLevel) return;
-                  if (!BoxMeetsWindow(v, record)) return;
                   const double reach = style.width / 2 + kPolylineHitSlack;
                   const int32_t* xy = record + kWordVertices;
                   unsigned previous = n > 0 ? Outcode(v, xy[0], xy[1]) : 0;
