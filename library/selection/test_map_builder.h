@@ -129,4 +129,26 @@ class HandMap {
   int highest_ = -1;
 };
 
+// UTF-8 text of the tests as the code page 1251 bytes that maps hold; covers
+// ASCII and the Russian alphabet.
+inline std::string ToCp1251(const std::string& utf8) {
+  std::string out;
+  for (size_t i = 0; i < utf8.size(); ++i) {
+    const unsigned char c = static_cast<unsigned char>(utf8[i]);
+    if (c < 0x80 || i + 1 == utf8.size()) {
+      out += static_cast<char>(c);
+      continue;
+    }
+    const unsigned code = ((c & 0x1Fu) << 6) | (static_cast<unsigned char>(utf8[++i]) & 0x3Fu);
+    if (code == 0x401) {
+      out += '\xA8';  // Ё
+    } else if (code == 0x451) {
+      out += '\xB8';  // ё
+    } else {
+      out += static_cast<char>(code - 0x410 + 0xC0);  // А..я
+    }
+  }
+  return out;
+}
+
 }  // namespace brinvel::testmaps

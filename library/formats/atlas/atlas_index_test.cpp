@@ -27,6 +27,7 @@ namespace {
 namespace fs = std::filesystem;
 using testmaps::HandMap;
 using testmaps::Points;
+using testmaps::ToCp1251;
 
 constexpr int32_t kBuilding = 0x13;
 
@@ -212,22 +213,6 @@ struct Expected {
   double lon;
   double lat;
 };
-
-std::string ToCp1251(const std::string& utf8) {
-  std::string out;
-  for (size_t i = 0; i < utf8.size(); ++i) {
-    const unsigned char c = utf8[i];
-    if (c < 0x80) {
-      out += static_cast<char>(c);
-      continue;
-    }
-    const unsigned code = ((c & 0x1F) << 6) | (static_cast<unsigned char>(utf8[++i]) & 0x3F);
-    if (code == 0x401) out += '\xA8';                                            // Ё
-    else if (code == 0x451) out += '\xB8';                                       // ё
-    else out += static_cast<char>(code - 0x410 + 0xC0);                          // А..я
-  }
-  return out;
-}
 
 // A detail polygon of a text map as the source file gives it.
 struct SourcePolygon {
