@@ -264,6 +264,36 @@ TEST_F(LabelTest, ConsecutiveLabelsKeepTheirOwnColours) {
   EXPECT_EQ(red[1], 0);
 }
 
+// Weight, underline and italic of the row reach the label's font.
+TEST_F(LabelTest, RowFontFieldsShapeTheText) {
+  PoiStyles[0] = Invisible();
+  PoiStyles[0].width = 99;
+  PoiStyles[0].fontSize = 14;
+  PoiStyles[0].fontWeight = 400;
+  builder_.Poi(0, {5, 20}, "HHHH");
+  auto inkCount = [&] {
+    int n = 0;
+    for (int y = 0; y < 80; ++y)
+      for (int x = 0; x < 100; ++x) n += At(x, y) != kBackground;
+    return n;
+  };
+  ASSERT_TRUE(Draw());
+  const Ink plain = InkOf(bitmap_);
+  const int plainCount = inkCount();
+  PoiStyles[0].fontWeight = 700;
+  ASSERT_TRUE(Draw());
+  EXPECT_GT(inkCount(), plainCount * 11 / 10);  // bold strokes cover more pixels
+  PoiStyles[0].fontWeight = 400;
+  PoiStyles[0].underline = 1;
+  ASSERT_TRUE(Draw());
+  EXPECT_GT(InkOf(bitmap_).bottom, plain.bottom);
+  PoiStyles[0].underline = 0;
+  PoiStyles[0].italic = 1;
+  ASSERT_TRUE(Draw());
+  const Ink italic = InkOf(bitmap_);
+  EXPECT_TRUE(italic.left != plain.left || italic.right != plain.right) << "italic text leans";
+}
+
 TEST_F(LabelTest, FontFaceOutsideTheThreeDrawsWithTheFirst) {
   PoiStyles[0] = Invisible();
   PoiStyles[0].width = 99;
