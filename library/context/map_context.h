@@ -141,11 +141,13 @@ struct MapContext {
 
 // Allocates every level's streams, label arrays, display records and
 // coverage list at the sizes the loader set; a word count outside
-// 1..kMaxStreamWords-1 becomes 0 and gives no stream.
+// 1..kMaxStreamWords-1 becomes 0 and gives no stream, and an object or
+// coverage count below 1 gives no arrays.
 void AllocateLevelArrays(MapContext& map);
 
 // Sets styleRow and clears selected of every display record of levels 0 to
-// HighestLevel; false when a stream does not walk out to its counts.
+// HighestLevel (9 at most); false when a stream does not walk out to its
+// counts or a record does not fit in what is left of its stream.
 bool BuildDisplayRecords(MapContext& map);
 
 }  // namespace brinvel
