@@ -16,13 +16,6 @@ constexpr double kLengthStep = 1.0 / 10000.0;
 // The first double beyond the int64 range (2^63).
 constexpr double kInt64Limit = 9223372036854775808.0;
 
-int64_t SafeTrunc(double value) {
-  if (std::isnan(value)) return 0;
-  if (value >= kInt64Limit) return INT64_MAX;
-  if (value < -kInt64Limit) return INT64_MIN;
-  return static_cast<int64_t>(value);
-}
-
 // Decimal rounding to four places, halves going up. Values too large for a
 // whole number of steps are already coarser than a step and stay as they are.
 double RoundLength(double v) {
@@ -35,9 +28,16 @@ bool OppositeSides(double a, double b) { return (a > 0 && b < 0) || (a < 0 && b 
 
 }  // namespace
 
+int64_t TruncTowardZero(double value) {
+  if (std::isnan(value)) return 0;
+  if (value >= kInt64Limit) return INT64_MAX;
+  if (value < -kInt64Limit) return INT64_MIN;
+  return static_cast<int64_t>(value);
+}
+
 int32_t GridToViewPixel(int32_t grid, double unitsPerPixel, int32_t origin) {
   const uint64_t sum =
-      static_cast<uint64_t>(SafeTrunc(grid / unitsPerPixel)) + static_cast<uint64_t>(int64_t{origin});
+      static_cast<uint64_t>(TruncTowardZero(grid / unitsPerPixel)) + static_cast<uint64_t>(int64_t{origin});
   return static_cast<int32_t>(static_cast<uint32_t>(sum));
 }
 

@@ -7,6 +7,7 @@
 
 #include "context/type_styles.h"
 #include "projection/projection.h"
+#include "selection/hit_geometry.h"
 #include "selection/selection_passes.h"
 #include "selection/selection_text.h"
 #include "selection/stream_records.h"
@@ -18,19 +19,9 @@ namespace {
 // The value of pi that the view's scale is computed with, as in drawing.
 constexpr double kViewPi = 3.141592653589793;
 
-// The first double beyond the int64 range (2^63).
-constexpr double kInt64Limit = 9223372036854775808.0;
-
-int64_t TruncToward0(double value) {
-  if (std::isnan(value)) return 0;
-  if (value >= kInt64Limit) return INT64_MAX;
-  if (value < -kInt64Limit) return INT64_MIN;
-  return static_cast<int64_t>(value);
-}
-
 // (pixel - origin) in grid units, truncated toward zero.
 int64_t PixelToGridUnits(int64_t pixel, int32_t origin, double unitsPerPixel) {
-  return TruncToward0(static_cast<double>(pixel - origin) * unitsPerPixel);
+  return TruncTowardZero(static_cast<double>(pixel - origin) * unitsPerPixel);
 }
 
 // One category's selection state in the map, and the changed flag and held
