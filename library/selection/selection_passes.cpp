@@ -36,9 +36,22 @@ unsigned Outcode(const SelectionView& v, int32_t x, int32_t y) {
   return code;
 }
 
+// The window tests combine their comparisons with "&" rather than "&&": the
+// objects of a level lie at random on either side of the view, so one
+// well-predicted branch per record beats four poorly predicted ones.
 bool BoxMeetsWindow(const SelectionView& v, const int32_t* record) {
-  return record[kWordMaxX] >= v.left && record[kWordMinX] <= v.right &&
-         record[kWordMaxY] >= v.top && record[kWordMinY] <= v.bottom;
+  return (record[kWordMaxX] >= v.left) & (record[kWordMinX] <= v.right) &
+         (record[kWordMaxY] >= v.top) & (record[kWordMinY] <= v.bottom);
+}
+
+bool PointInWindow(const SelectionView& v, int32_t x, int32_t y) {
+  return (x >= v.left) & (x <= v.right) & (y >= v.top) & (y <= v.bottom);
+}
+
+// The click strictly inside a record's box.
+bool ClickInsideBox(const SelectionView& v, const int32_t* record) {
+  return (record[kWordMinX] < v.cx) & (v.cx < record[kWordMaxX]) & (record[kWordMinY] < v.cy) &
+         (v.cy < record[kWordMaxY]);
 }
 
 HitPoint VertexPixel(const SelectionView& v, const int32_t* record, int32_t k) {
@@ -62,10 +75,7 @@ PassResult HitPolygons(const SelectionView& v, const int32_t* stream, int32_t wo
   const HitPoint point{static_cast<double>(v.x), static_cast<double>(v.y)};
   ForEachRecord(stream, words, count, false,
                 [&](const int32_t* record, int32_t n, int32_t offset, int32_t index) {
-                  if (!(record[kWordMinX] < v.cx && v.cx < record[kWordMaxX] &&
-                        record[kWordMinY] < v.cy && v.cy < record[kWordMaxY])) {
-                    return;
-                  }
+                  if (!ClickInsideBox(v, record)) return;
                   if (!BoxMeetsWindow(v, record)) return;
                   if (StyleOf(PolygonStyles, kPolygonStyleCount, display[index]).minLevel > v.drawingLevel) {
                     return;
@@ -87,7 +97,7 @@ PassResult HitPois(const SelectionView& v) {
                 [&](const int32_t* record, int32_t, int32_t, int32_t index) {
                   const int32_t gx = record[kWordVertices];
                   const int32_t gy = record[kWordVertices + 1];
-                  if (gx < v.left || gx > v.right || gy < v.top || gy > v.bottom) return;
+                  if (!PointInWindow(v, gx, gy)) return;
                   if (StyleOf(PoiStyles, kPoiStyleCount, display[index]).minLevel > v.drawingLevel) return;
                   const HitPoint pixel = VertexPixel(v, record, 0);
                   const double x = v.x;
