@@ -66,8 +66,8 @@ void Record(PassResult& result, int32_t index, const int32_t* record) {
   result.record = record;
 }
 
-// Area and detail polygons: the box meets the window, the point lies
-// strictly inside the box, then the ring test.
+// Area and detail polygons: the click lies strictly inside the box, the box
+// meets the window, the style row's level, then the ring test.
 PassResult HitPolygons(const SelectionView& v, const int32_t* stream, int32_t words,
                        const DisplayRecord* display, int32_t count) {
   PassResult result;
