@@ -3,6 +3,9 @@
 
 #include <gtest/gtest.h>
 
+#include <cmath>
+#include <cstdio>
+#include <random>
 #include <string>
 #include <utility>
 #include <vector>
@@ -56,6 +59,46 @@ TEST(PairSplittingTest, PairTextKeepsAtMost1023Characters) {
   EXPECT_EQ(Pairs(fits), (std::vector<std::pair<double, double>>{{1, 2}}));
   // A long invalid pair does not hide the pair behind it.
   EXPECT_EQ(Pairs(long_first + ",(3,4)"), (std::vector<std::pair<double, double>>{{3, 4}}));
+}
+
+// The splitting rule written the plain way, one character at a time with a
+// 1024-byte pair buffer and sscanf, as the reference for the fast splitter.
+std::vector<std::pair<double, double>> ReferencePairs(const std::string& value) {
+  std::vector<std::pair<double, double>> pairs;
+  char text[1024];
+  size_t length = 0;
+  bool collecting = false;
+  auto close = [&] {
+    text[length] = '\0';
+    double lat = 0, lon = 0;
+    if (length > 0 && std::sscanf(text, "(%lf ,%lf)", &lat, &lon) == 2 && std::isfinite(lat) && std::isfinite(lon)) {
+      pairs.emplace_back(lat, lon);
+      collecting = false;
+    }
+    length = 0;
+  };
+  for (size_t i = 0; i < value.size(); ++i) {
+    if (value[i] == '(') collecting = true;
+    if (collecting && length < 1023) text[length++] = value[i];
+    if (value[i] == ')' && i + 1 < value.size() && value[i + 1] == ',') {
+      close();
+      ++i;  // the comma is passed over
+    }
+  }
+  close();
+  return pairs;
+}
+
+TEST(PairSplittingTest, RandomValuesSplitLikeTheReference) {
+  const char* const pieces[] = {"(", ")", ",", "),", "(55.75", "37.61", " ", "-", "1e3", "x", "0x1p2",
+                                "inf", ".", "(1,2)", "(55.75123,37.61845)", ",(", "),(", "nan", "\t"};
+  std::mt19937 random(99);
+  for (int i = 0; i < 100000; ++i) {
+    std::string value;
+    const int count = static_cast<int>(random() % 12);
+    for (int j = 0; j < count; ++j) value += pieces[random() % (sizeof pieces / sizeof pieces[0])];
+    ASSERT_EQ(Pairs(value), ReferencePairs(value)) << value;
+  }
 }
 
 TEST(ParseDataBoundsTest, FirstValidPairOfTheFileSetsTheBox) {

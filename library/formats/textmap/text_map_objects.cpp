@@ -3,6 +3,8 @@
 #include "formats/textmap/text_map_objects.h"
 
 #include <algorithm>
+#include <functional>
+#include <memory>
 
 #include "formats/textmap/object_writer.h"
 #include "formats/textmap/pair_text.h"
@@ -11,6 +13,23 @@
 
 namespace brinvel {
 namespace {
+
+// Labels repeat a lot (street names, house numbers): equal texts met close
+// together share one string. A small direct-mapped table keeps this cheap
+// and bounded whatever the map holds.
+class LabelCache {
+ public:
+  RcString Get(std::string_view text) {
+    if (text.empty()) return RcString();
+    RcString& slot = slots_[std::hash<std::string_view>()(text) & (kSlots - 1)];
+    if (slot.view() != text) slot = RcString(text);
+    return slot;
+  }
+
+ private:
+  static constexpr size_t kSlots = 4096;  // a power of two; 32 KB of slots
+  std::unique_ptr<RcString[]> slots_{new RcString[kSlots]};
+};
 
 // The section's attributes, set back at every section start.
 class ObjectPass {
@@ -25,8 +44,8 @@ class ObjectPass {
     label_ = RcString();
     description_ = RcString();
   }
-  void Label(std::string_view value) { label_ = value; }
-  void Description(std::string_view value) { description_ = value; }
+  void Label(std::string_view value) { label_ = labels_.Get(value); }
+  void Description(std::string_view value) { description_ = labels_.Get(value); }
   void DataLine(SectionKind kind, int level, int32_t type, std::string_view value) {
     const ObjectKind object_kind = SectionObjectKind(kind);
     ParseObjectData(writer_, value, object_kind, level,
@@ -36,6 +55,7 @@ class ObjectPass {
  private:
   static const RcString kNoDescription;
   ObjectWriter& writer_;
+  LabelCache labels_;
   RcString label_;
   RcString description_;
 };
