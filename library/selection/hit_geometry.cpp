@@ -104,6 +104,9 @@ uint8_t PointInPolygon(const MapContext& map, const int32_t* stream, int32_t off
         break;
       case ThroughEndPoint:
         if (!pending) {
+          // A two-vertex polygon has no third vertex to judge by: like a
+          // polygon flat along the ray's line it counts as met.
+          if (n <= 2) return OnBoundary;
           // Judged at its first report: j is the vertex before the vertex
           // (or run) on the line, and the first vertex off the line after it
           // decides whether the boundary passes through or only touches.

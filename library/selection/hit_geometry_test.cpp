@@ -117,7 +117,7 @@ TEST(PointInPolygon, ClassifiesPointsAgainstRings) {
       {"inside the right arm of the U", kU, 25, 5, Inside},
       {"triangle whose base lies on the ray ahead", kTriangleOnLine, 0, 5, Outside},
       {"inside that triangle", kTriangleOnLine, 15, 3, Inside},
-      {"two vertices, the ray meeting one", {{10, 5}, {20, 0}}, 0, 5, Outside},
+      {"two vertices, the ray meeting one", {{10, 5}, {20, 0}}, 0, 5, OnBoundary},
       {"two vertices, the point on one", {{10, 5}, {20, 0}}, 10, 5, OnBoundary},
       {"two vertices, the point between them", {{10, 5}, {20, 0}}, 15, 2.5, OnBoundary},
       {"one vertex, the point on it", {{10, 5}}, 10, 5, OnBoundary},
