@@ -1,5 +1,6 @@
 // The export boundary: unwraps handles, forwards to the library's workers,
-// and keeps every exception on this side.
+// and keeps every exception on this side. A null handle never reaches a
+// worker: it gets the function's failure result.
 #include "Brinvel.h"
 
 #include "context/style_exports.h"
@@ -59,15 +60,18 @@ uint8_t BRINVEL_CALL CloseMapHandle(BrinvelHandle map) {
 
 uint8_t BRINVEL_CALL PrintPointMap(BrinvelHandle map, double zoom, double longitude,
                                    double latitude, double* x, double* y) {
+  if (map == nullptr) return 0;
   return Guard<uint8_t>(0, [&] { return brinvel::GeoToPixel(*Map(map), x, y, zoom, longitude, latitude); });
 }
 
 uint8_t BRINVEL_CALL SaveToFile(const char* path, BrinvelHandle map) {
+  if (map == nullptr || path == nullptr) return 0;
   return Guard<uint8_t>(0, [&] { return brinvel::SaveToFile(path, *Map(map)); });
 }
 
 uint8_t BRINVEL_CALL SetParameters(BrinvelHandle map, int32_t originX, int32_t originY, double zoom,
                                    int32_t* level, double scale) {
+  if (map == nullptr || level == nullptr) return 0;
   return Guard<uint8_t>(0, [&] {
     return brinvel::SetParameters(*Map(map), originX, originY, zoom, level, scale);
   });
@@ -93,6 +97,7 @@ uint8_t BRINVEL_CALL PaletteColorSetGet(int32_t code, uint32_t* lineColor, uint3
 
 uint8_t BRINVEL_CALL InversePointDll(BrinvelHandle map, double* longitude, double* latitude,
                                      double x, double y) {
+  if (map == nullptr) return 0;
   return Guard<uint8_t>(0, [&] { return brinvel::PixelToGeo(*Map(map), longitude, latitude, x, y); });
 }
 
@@ -108,19 +113,23 @@ uint8_t BRINVEL_CALL ImagePointSetGet(BrinvelHandle map, int32_t code, TCanvas* 
 }
 
 uint8_t BRINVEL_CALL PointInsideCard(BrinvelHandle map, double longitude, double latitude) {
+  if (map == nullptr) return 2;
   return Guard<uint8_t>(2, [&] { return brinvel::PointInsideCoverage(*Map(map), longitude, latitude); });
 }
 
 uint8_t BRINVEL_CALL SetGetTypeProjections(uint8_t* projection, uint8_t set) {
+  if (projection == nullptr) return 0;
   return Guard<uint8_t>(0, [&] { return brinvel::SetGetTypeProjections(projection, set != 0); });
 }
 
 uint8_t BRINVEL_CALL FunctionHKEdition(const char* path, BrinvelHandle map) {
+  if (map == nullptr || path == nullptr) return 0;
   return Guard<uint8_t>(0, [&] { return brinvel::WriteAtlasFile(*Map(map), path); });
 }
 
 uint8_t BRINVEL_CALL ChangeProjectionAndPriority(BrinvelHandle map, uint8_t changeProjection,
                                                  uint8_t newProjection, uint8_t changePriorities) {
+  if (map == nullptr) return 0;
   return Guard<uint8_t>(0, [&] {
     return brinvel::ChangeProjectionAndPriority(*Map(map), changeProjection != 0, newProjection,
                                                 changePriorities != 0);

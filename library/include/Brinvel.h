@@ -9,9 +9,8 @@
  *   Further results come back through pointer arguments into buffers that the
  *   caller owns; text buffers are 1024 bytes (at most 1023 characters and a
  *   terminating zero). Texts are single-byte code page 1251.
- * - A null handle gives 0 from DrawMap, CloseMapHandle and
- *   FunctionSelectingObjectsDll; every other map-taking function requires a
- *   valid handle.
+ * - A null handle gives 0 (PointInsideCard: 2) and does nothing; otherwise
+ *   a handle must be one that CreateMap returned and that is still open.
  * - The style tables, the priorities and the projection byte are library-wide.
  *   Calls are made one at a time from one thread; nothing is locked.
  * - No exception crosses this boundary: a failure inside gives the failure
