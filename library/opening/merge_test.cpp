@@ -17,6 +17,7 @@
 #include "platform/kernel.h"
 #include "projection/projection.h"
 #include "projection/reprojection.h"
+#include "selection/selection.h"
 
 namespace brinvel {
 namespace {
@@ -205,6 +206,10 @@ TEST_F(MergeTest, SecondMapsCoverageEntriesPointAtItsCoveragePolygons) {
   // The second map's coverage polygon lies in the south-west of the common box.
   const int32_t* second = &map->AreaStream[0][map->Coverage[0][1]];
   EXPECT_EQ(second[kWordMinX], 0);
+  // The coverage test finds both maps' areas where they were, and nothing between.
+  EXPECT_EQ(PointInsideCoverage(*map, 36.15, 54.15), 1);
+  EXPECT_EQ(PointInsideCoverage(*map, 37.1, 55.1), 1);
+  EXPECT_EQ(PointInsideCoverage(*map, 36.6, 54.6), 0);
 }
 
 TEST(CommonGridTest, UnitsPerDegreeFollowsTheLargerExtent) {
