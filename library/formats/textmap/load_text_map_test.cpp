@@ -5,7 +5,7 @@
 #include <gtest/gtest.h>
 
 #include <filesystem>
-#include <regex>
+#include <cctype>
 #include <sstream>
 #include <string>
 #include <vector>
@@ -137,9 +137,28 @@ struct LineCounts {
   int32_t line[kLevels] = {};
   int32_t polygon[kLevels] = {};
 };
+// Whether row holds "(number,number)" with plain decimal numbers.
+bool HasPlainPair(const std::string& row) {
+  auto number = [&](size_t& i) {
+    while (i < row.size() && row[i] == ' ') ++i;
+    if (i < row.size() && (row[i] == '-' || row[i] == '+')) ++i;
+    size_t digits = 0;
+    while (i < row.size() && (std::isdigit(static_cast<unsigned char>(row[i])) || row[i] == '.')) {
+      digits += row[i] != '.';
+      ++i;
+    }
+    while (i < row.size() && row[i] == ' ') ++i;
+    return digits > 0;
+  };
+  for (size_t open = row.find('('); open != std::string::npos; open = row.find('(', open + 1)) {
+    size_t i = open + 1;
+    if (number(i) && i < row.size() && row[i] == ',' && number(++i) && i < row.size() && row[i] == ')') return true;
+  }
+  return false;
+}
+
 LineCounts CountByLines(const std::string& text) {
   LineCounts counts;
-  const std::regex pair(R"(\(\s*[-+]?[0-9]*\.?[0-9]+\s*,\s*[-+]?[0-9]*\.?[0-9]+\s*\))");
   std::istringstream in(text);
   std::string row;
   int32_t* current = nullptr;
@@ -152,7 +171,7 @@ LineCounts CountByLines(const std::string& text) {
     if (row == "[RGN10]") key = "Origin";
     if (row.rfind("[END", 0) == 0) current = nullptr, key = "Data";
     if (current && row.rfind(key, 0) == 0 && row.size() > key.size() + 1 && std::isdigit(static_cast<unsigned char>(row[key.size()])) &&
-        std::regex_search(row, pair)) {
+        HasPlainPair(row)) {
       current[row[key.size()] - '0'] += 1;
     }
   }

@@ -101,6 +101,7 @@ inline bool FastPair(const char* p, const char* end, double* latitude, double* l
 // after an invalid one, the text behind its "," is the next pair text.
 template <typename VertexFn>
 void ForEachValidPair(std::string_view value, VertexFn&& vertex) {
+  if (value.empty()) return;  // its data may be null, which memchr must not see
   const char* p = value.data();
   const char* const end = p + value.size();
   const char* start = nullptr;  // start of the pair text being collected
