@@ -29,7 +29,13 @@ int32_t EncodeDegrees(double degrees) {
 }
 
 double DecodeDegrees(int32_t word) {
-  return static_cast<double>(static_cast<long double>(word) * kDegreeUnit);
+  const double degrees = static_cast<double>(static_cast<long double>(word) * kDegreeUnit);
+  // The nearest double may lie just inside the word's value, and saving it
+  // again would truncate it to the next word toward zero: a map re-saved
+  // after every open would shrink by 0.0000001 degree each time. The next
+  // double outward is as close to the word's value and saves as the same word.
+  if (EncodeDegrees(degrees) == word) return degrees;
+  return std::nextafter(degrees, word < 0 ? -HUGE_VAL : HUGE_VAL);
 }
 
 }  // namespace brinvel

@@ -88,7 +88,8 @@ void TransformLabel(char* text);
 // The same over a byte range that has no terminator.
 void TransformBytes(const unsigned char* from, unsigned char* to, size_t count);
 
-// Degrees to a stored box word (x 10^7, truncated toward zero) and back.
+// Degrees to a stored box word (x 10^7, truncated toward zero) and back;
+// a decoded word encodes to the same word again.
 int32_t EncodeDegrees(double degrees);
 double DecodeDegrees(int32_t word);
 

@@ -56,6 +56,16 @@ TEST(DegreeWords, TruncateTowardZeroAtOneTenMillionth) {
   }
 }
 
+TEST(DegreeWords, ADecodedWordSavesAsTheSameWord) {
+  // Otherwise every save of an opened map would move its box toward zero.
+  for (int32_t start : {-1800000000, -376174000, -1000, 376100000, 1799990000}) {
+    for (int32_t w = start; w < start + 20000; ++w) {
+      ASSERT_EQ(EncodeDegrees(DecodeDegrees(w)), w);
+      ASSERT_NEAR(DecodeDegrees(w), w * 1e-7, 1e-13);
+    }
+  }
+}
+
 TEST(LabelBytes, CountsLengthPlusOneOfTheFirstCountEntries) {
   const std::string longLabel(1100, 'x');
   const RcString labels[] = {RcString("Park"), RcString(""), RcString(longLabel), RcString("tail")};
