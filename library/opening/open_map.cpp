@@ -80,8 +80,14 @@ void ReportLevels(MapContext& map, const MapInfo& info) {
 
 MapContext* OpenMapImage(int32_t size, const unsigned char* image, const std::string& extension,
                          const MapInfo& info) {
-  const int32_t marker =
-      (image != nullptr && size > kMarkerMinimumSize) ? DecodeWordLE(image + kMarkerOffset) : 0;
+  // An empty file may come as no bytes at all; the readers still get an address.
+  static const unsigned char kNoBytes[1] = {0};
+  if (image == nullptr) {
+    if (size != 0) return nullptr;
+    image = kNoBytes;
+  }
+  if (size < 0) return nullptr;
+  const int32_t marker = size > kMarkerMinimumSize ? DecodeWordLE(image + kMarkerOffset) : 0;
   const Reader reader = ChooseReader(extension, marker);
   if (reader == Reader::None) return nullptr;
 

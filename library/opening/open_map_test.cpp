@@ -142,6 +142,21 @@ TEST_F(OpenMapTest, ARefusedOwnFormatFileBeepsOnceAndWritesNothing) {
   EXPECT_EQ(beeps_.size(), 2u);
 }
 
+TEST_F(OpenMapTest, EmptyImagesReachTheirReaderSafely) {
+  Outputs out;
+  // The text reader accepts any image; the own-format reader refuses this one.
+  MapContext* text = OpenMapImage(0, nullptr, ".mp", out.info());
+  EXPECT_NE(text, nullptr);
+  CloseMapHandle(text);
+  EXPECT_EQ(OpenMapImage(0, nullptr, ".lxv", out.info()), nullptr);
+  EXPECT_EQ(beeps_.size(), 1u);
+  testing::WriteBytes(dir_ / "empty.lxv", {});
+  Outputs untouched;
+  EXPECT_EQ(CreateMap((dir_ / "empty.lxv").c_str(), untouched.info()), nullptr);
+  EXPECT_EQ(beeps_.size(), 2u);
+  EXPECT_TRUE(untouched.Untouched());
+}
+
 TEST_F(OpenMapTest, UnreadableFilesGiveNoMapAndNoBeep) {
   std::filesystem::create_directory(dir_ / "folder.lxv");
   Outputs out;
