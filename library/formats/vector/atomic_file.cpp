@@ -8,6 +8,7 @@
 #include <atomic>
 #include <cerrno>
 #include <cstdio>
+#include <cstdlib>
 #include <cstring>
 
 namespace brinvel {
@@ -34,6 +35,16 @@ AtomicFile::~AtomicFile() { Discard(); }
 
 bool AtomicFile::Create() {
   if (target_.empty()) return false;
+  // Saving to a link updates the file it leads to, as writing through it
+  // would, and leaves the link in place.
+  struct stat link;
+  if (::lstat(target_.c_str(), &link) == 0 && S_ISLNK(link.st_mode)) {
+    char* resolved = ::realpath(target_.c_str(), nullptr);
+    if (resolved != nullptr) {
+      target_ = resolved;
+      std::free(resolved);
+    }
+  }
   for (int attempt = 0; attempt < kTemporaryAttempts && fd_ < 0; ++attempt) {
     char suffix[48];
     // A short hidden name, so that a target name near the length limit

@@ -203,6 +203,17 @@ TEST(SaveToFile, ReplacesAnExistingFileWhole) {
   EXPECT_EQ(dir.Entries(), std::vector<std::string>{"m.lxv"}) << "no temporary left";
 }
 
+TEST(SaveToFile, SavingToALinkUpdatesTheFileItLeadsTo) {
+  TempFolder dir;
+  std::filesystem::create_directory(dir / "real");
+  testing::WriteBytes(dir / "real/data.lxv", std::vector<unsigned char>(10, 1));
+  std::filesystem::create_symlink(dir / "real/data.lxv", dir / "m.lxv");
+  auto map = SampleMap();
+  ASSERT_TRUE(SaveToFile((dir / "m.mp").c_str(), *map));
+  EXPECT_TRUE(std::filesystem::is_symlink(dir / "m.lxv"));
+  EXPECT_EQ(WordAt(ReadBytes(dir / "real/data.lxv"), 0), kVectorMagic);
+}
+
 // Holds the process's file size limit low, as a full disk would, and
 // ignores the signal that exceeding it raises.
 class FileSizeLimit {
