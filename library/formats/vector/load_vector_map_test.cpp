@@ -163,6 +163,9 @@ auto SetHeader(int word, int32_t value) {
 auto Cut(size_t size) {
   return [size](std::vector<unsigned char>& image) { image.resize(size); };
 }
+auto CutTail(size_t bytes) {
+  return [bytes](std::vector<unsigned char>& image) { image.resize(image.size() - bytes); };
+}
 
 // SampleMap's first coverage word follows the header, "Test map",
 // "Lorix test" and the ten scales.
@@ -174,7 +177,7 @@ TEST(LoadVectorMap, RefusesDamagedImagesAndAcceptsHarmlessOddities) {
       {"501 bytes", Cut(501), false},
       {"639 bytes", Cut(639), false},
       {"header only", Cut(kHeaderBytes), false},
-      {"cut inside the last stream", Cut(0), false},  // size set below
+      {"cut inside the last stream", CutTail(5), false},
       {"magic", SetHeader(kHdrMagic, 0xF5AC), false},
       {"check word", SetHeader(kHdrCheckWord, 75), false},
       {"size test", SetHeader(kHdrNameLength, 1 << 20), false},
@@ -205,7 +208,6 @@ TEST(LoadVectorMap, RefusesDamagedImagesAndAcceptsHarmlessOddities) {
   for (const Damage& d : cases) {
     auto damaged = image;
     d.apply(damaged);
-    if (std::string(d.what) == "cut inside the last stream") damaged.resize(image.size() - 5);
     MapContext read;
     EXPECT_EQ(Load(damaged, read), d.loads) << d.what;
     if (d.loads) {

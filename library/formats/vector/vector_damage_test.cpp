@@ -13,15 +13,13 @@
 
 namespace brinvel {
 
-// Whether a loaded map keeps the storage invariants; shared with the
-// real-map damage test.
+namespace {
+
 ::testing::AssertionResult IsSoundMap(const MapContext& map) {
   const std::string problem = testing::MapSoundnessProblem(map);
   if (problem.empty()) return ::testing::AssertionSuccess();
   return ::testing::AssertionFailure() << problem;
 }
-
-namespace {
 
 std::vector<unsigned char> SavedSample() {
   testing::TempFolder dir;
