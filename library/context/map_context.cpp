@@ -26,7 +26,9 @@ WordArray StreamOf(int32_t& words) {
     words = 0;
     return nullptr;
   }
-  return ArrayOf<int32_t>(words);
+  // Not zero-filled: every loader writes each word of the streams it sizes,
+  // and a large map's streams are hundreds of megabytes.
+  return std::make_unique_for_overwrite<int32_t[]>(static_cast<size_t>(words));
 }
 
 // Walks one stream from word 0, writing styleRow and clearing selected of
