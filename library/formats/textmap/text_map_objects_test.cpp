@@ -173,5 +173,31 @@ TEST(ObjectPassTest, DisplayRecordsAgreeWithTheStreamWalk) {
   EXPECT_EQ(map->PolylineDisplay[0][0].styleRow, rows[3]);
 }
 
+// The object pass writes only into the room that the scan pass reserved:
+// loading a different text than the one scanned must be refused object by
+// object, never written past an array (AddressSanitizer watches this test).
+TEST(ObjectPassTest, GuardRefusesObjectsBeyondTheReservedRoom) {
+  const std::string scanned =
+      "[POLYLINE]\nData0=(1,2),(1,3)\n[END]\n[POI]\nData0=(1,2)\n[END]\n"
+      "[POLYGON]\nType=0x13\nData0=(1,2),(1,3),(2,2)\n[END]\n";
+  const std::string written =
+      "[POLYLINE]\nData0=(1,2),(1,3),(1,4)\n[END]\n"  // 13 words where 11 were reserved
+      + scanned                                           // fits exactly
+      + scanned                                           // no object left in any count
+      + "[POLYLINE]\nData0=(1,2),(1,3),(1,4),(1,5)\n[END]\n";  // more pairs than any scanned line
+  MapContext map;
+  TextMapBuckets buckets;
+  ScanTextMap(map, reinterpret_cast<const unsigned char*>(scanned.data()), static_cast<int32_t>(scanned.size()), buckets);
+  AllocateLevelArrays(map);
+  const int32_t refused = LoadTextMapObjects(map, reinterpret_cast<const unsigned char*>(written.data()),
+                                             static_cast<int32_t>(written.size()), map.West, map.North, buckets);
+  EXPECT_EQ(refused, 5);
+  EXPECT_EQ(map.PolylineCount[0], 1);
+  EXPECT_EQ(map.PolylineWords[0], 11);
+  EXPECT_EQ(map.PoiCount[0], 1);
+  EXPECT_EQ(map.DetailCount[0], 1);
+  EXPECT_TRUE(BuildDisplayRecords(map));
+}
+
 }  // namespace
 }  // namespace brinvel
