@@ -217,29 +217,26 @@ ScanStatus ScanDouble(CharRange& in, double* value) {
   return ScanStatus::kConverted;
 }
 
-ScanStatus ScanHex(CharRange& in, uint32_t* value) {
+namespace {
+
+// "%x" and "%u": an unsigned integer of the base, wrapped to 32 bits.
+ScanStatus ScanUnsigned(CharRange& in, int base, uint32_t* value) {
   bool negative = false;
   const char* digits = nullptr;
   const char* digits_end = nullptr;
-  ScanStatus status = TakeInteger(in, 16, &negative, &digits, &digits_end);
+  ScanStatus status = TakeInteger(in, base, &negative, &digits, &digits_end);
   if (status != ScanStatus::kConverted) return status;
   bool overflow = false;
-  uint64_t magnitude = AccumulateDigits(digits, digits_end, 16, &overflow);
+  uint64_t magnitude = AccumulateDigits(digits, digits_end, base, &overflow);
   *value = static_cast<uint32_t>(UnsignedResult(negative, magnitude, overflow));
   return ScanStatus::kConverted;
 }
 
-ScanStatus ScanUnsignedDecimal(CharRange& in, uint32_t* value) {
-  bool negative = false;
-  const char* digits = nullptr;
-  const char* digits_end = nullptr;
-  ScanStatus status = TakeInteger(in, 10, &negative, &digits, &digits_end);
-  if (status != ScanStatus::kConverted) return status;
-  bool overflow = false;
-  uint64_t magnitude = AccumulateDigits(digits, digits_end, 10, &overflow);
-  *value = static_cast<uint32_t>(UnsignedResult(negative, magnitude, overflow));
-  return ScanStatus::kConverted;
-}
+}  // namespace
+
+ScanStatus ScanHex(CharRange& in, uint32_t* value) { return ScanUnsigned(in, 16, value); }
+
+ScanStatus ScanUnsignedDecimal(CharRange& in, uint32_t* value) { return ScanUnsigned(in, 10, value); }
 
 ScanStatus ScanDecimal(CharRange& in, int32_t* value) {
   bool negative = false;
