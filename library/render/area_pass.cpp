@@ -41,14 +41,17 @@ void FillPolygon(RenderFrame& f, const StreamObject& object, const TypeStyle& ro
   StrokeAndFillPath(f.dc);
 }
 
-// A polygon record needs two vertices to make an edge; records with fewer
-// are walked over but never drawn.
-constexpr int32_t kMinPolygonVertices = 2;
+// An area polygon reads its second vertex for an edge label, so it needs two
+// vertices; a detail polygon reads only its first (its label goes to the box
+// centre), so one is enough. Records with fewer are walked over, not drawn.
+constexpr int32_t kMinAreaVertices = 2;
+constexpr int32_t kMinDetailVertices = 1;
 
 void DrawPolygon(RenderFrame& f, const StreamObject& object, DisplayRecord& display,
                  const RcString* labels, PolygonKind kind) {
   const TypeStyle& row = StyleOf(PolygonStyles, kPolygonStyleCount, display);
-  if (row.minLevel > f.drawingLevel || object.vertexCount < kMinPolygonVertices ||
+  const int32_t minVertices = kind == PolygonKind::Area ? kMinAreaVertices : kMinDetailVertices;
+  if (row.minLevel > f.drawingLevel || object.vertexCount < minVertices ||
       !BoxMeetsEither(f.windows, object.minX(), object.minY(), object.maxX(), object.maxY())) {
     display.labelVisible = 0;
     return;

@@ -197,6 +197,27 @@ TEST_F(ShapesTest, RecordsWithTooFewVerticesDrawNothingAndTheWalkGoesOn) {
   EXPECT_EQ(Display(Category::Poi, 1).labelVisible, 1);
 }
 
+// A detail polygon reads only its first vertex (its label goes to the box
+// centre), so one vertex is enough to draw it and place its label; with none
+// it is walked over. The stream is exactly sized for the sanitizer.
+TEST_F(ShapesTest, DetailPolygonWithOneVertexIsDrawnAndLabelledAtItsBoxCentre) {
+  PolygonStyles[0] = Style(kGreen, kBlue, 1);
+  PolygonStyles[0].labelLevel = 0;
+  map_.AllLevels = 1;
+  builder_.Add(Category::Detail, 0, {}, "a");
+  // One vertex at (50, 50) with a box from (40, 20) to (61, 31).
+  builder_.AddRecord(Category::Detail, 0, {0, 1, 0, 40, 20, 61, 31, 50, 50}, "b");
+  builder_.Add(Category::Detail, 0, kSquare, "c");
+  ASSERT_TRUE(Draw());
+  EXPECT_EQ(Display(Category::Detail, 0).labelVisible, 0);
+  const DisplayRecord& one = Display(Category::Detail, 1);
+  EXPECT_EQ(one.labelVisible, 1);
+  EXPECT_EQ(one.labelX, 50);
+  EXPECT_EQ(one.labelY, 25);
+  EXPECT_EQ(Display(Category::Detail, 2).labelVisible, 1);
+  EXPECT_EQ(At(14, 14), kGreen);
+}
+
 // A record that claims more vertices than its stream holds ends the walk:
 // nothing of it is read, and it and the objects that cannot be located
 // after it keep no label.
