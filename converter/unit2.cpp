@@ -161,8 +161,12 @@ bool TForm2::eventFilter(QObject* watched, QEvent* event) {
   }
   auto* key = static_cast<QKeyEvent*>(event);
   // Only typed characters reach the filter: editing keys without a character
-  // (arrows, Home, End, Delete) pass as they are.
-  if (key->text().isEmpty() || key->key() == Qt::Key_Delete) return false;
+  // (arrows, Home, End, Delete) pass as they are, and so do Tab and Shift+Tab,
+  // which move the focus to the next control rather than type into the edit.
+  if (key->text().isEmpty() || key->key() == Qt::Key_Delete || key->key() == Qt::Key_Tab ||
+      key->key() == Qt::Key_Backtab) {
+    return false;
+  }
   char16_t typed = key->text().at(0).unicode();
   const bool passed = RunGuarded([&] {
     if (watched == Edit2) {

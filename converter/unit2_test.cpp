@@ -187,6 +187,28 @@ TEST_F(PrioritiesDialogTest, PriorityEditsTakeOnlyDigitsAndBackspace) {
   EXPECT_TRUE(host_.exceptions.isEmpty());  // the aborts are silent
 }
 
+// Tab and Shift+Tab are the dialog's focus keys, not characters typed into
+// the edit: they move on to the neighbouring control.
+TEST_F(PrioritiesDialogTest, TabLeavesAPriorityEdit) {
+  ShowDialog();
+  form2_->activateWindow();
+  QLineEdit* const edits[] = {form2_->Edit2, form2_->Edit4};
+  for (int page = 0; page < 2; ++page) {
+    form2_->PageControl1->setCurrentIndex(page);
+    QLineEdit* edit = edits[page];
+    edit->setEnabled(true);
+    edit->setText(QStringLiteral("12"));
+    for (Qt::Key key : {Qt::Key_Tab, Qt::Key_Backtab}) {
+      edit->setFocus();
+      ASSERT_EQ(form2_->focusWidget(), edit);
+      QTest::keyClick(edit, key, key == Qt::Key_Backtab ? Qt::ShiftModifier : Qt::NoModifier);
+      EXPECT_NE(form2_->focusWidget(), edit) << page << " " << key;
+      EXPECT_EQ(edit->text(), QStringLiteral("12"));
+    }
+  }
+  EXPECT_TRUE(host_.exceptions.isEmpty());
+}
+
 TEST_F(PrioritiesDialogTest, SettingsAreLoadedAndPushedAtTheFirstShowOnly) {
   form1_->close();
   WriteSettings("0; 0x10f13; 9;\r\n");
