@@ -85,6 +85,10 @@ const Points kStepFromRun = {{10, 5}, {20, 5}, {20, 10}, {0, 10}, {0, 0}, {10, 0
 const Points kU = {{0, 0}, {30, 0}, {30, 10}, {20, 10}, {20, 5}, {10, 5}, {10, 10}, {0, 10}};
 const Points kUFromRun = {{20, 5}, {10, 5}, {10, 10}, {0, 10}, {0, 0}, {30, 0}, {30, 10}, {20, 10}};
 const Points kTriangleOnLine = {{10, 5}, {20, 5}, {15, 0}};
+// The same triangle from its apex: the ray along the base meets vertex 1
+// first, and every vertex after it up to the apex lies on the line. The
+// boundary leaves the line on the side it came from, so it only touches.
+const Points kTriangleFromApex = {{15, 0}, {10, 5}, {20, 5}};
 const Points kFarVertex = {{-100, -10}, {3000, -7}, {2997, 0}, {3000, 7}, {-100, 10}};
 
 TEST(PointInPolygon, ClassifiesPointsAgainstRings) {
@@ -117,6 +121,8 @@ TEST(PointInPolygon, ClassifiesPointsAgainstRings) {
       {"inside the right arm of the U", kU, 25, 5, Inside},
       {"triangle whose base lies on the ray ahead", kTriangleOnLine, 0, 5, Outside},
       {"inside that triangle", kTriangleOnLine, 15, 3, Inside},
+      {"base on the ray ahead, vertex 0 off the line", kTriangleFromApex, 0, 5, Outside},
+      {"on that base", kTriangleFromApex, 12, 5, OnBoundary},
       {"two vertices, the ray meeting one", {{10, 5}, {20, 0}}, 0, 5, OnBoundary},
       {"two vertices, the point on one", {{10, 5}, {20, 0}}, 10, 5, OnBoundary},
       {"two vertices, the point between them", {{10, 5}, {20, 0}}, 15, 2.5, OnBoundary},

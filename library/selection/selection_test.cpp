@@ -138,6 +138,44 @@ TEST_F(Selection, SegmentsOutsideTheBitmapOnOneSideAreNotMeasured) {
   EXPECT_EQ(Select(*crossing, 0, 100), 1);
 }
 
+TEST_F(Selection, SegmentsOnTheRightOrBottomEdgeCountAsOutsideTheBitmap) {
+  // The 200 x 200 bitmap spans grid units 0 to 200; a segment whose two ends
+  // lie on its right or bottom edge is passed over although the box meets
+  // the window and the click is within reach.
+  struct Case {
+    const char* name;
+    Points line;
+    int32_t x, y;
+    uint8_t expected;
+  } cases[] = {
+      {"vertical on the right edge", {{200, 10}, {200, 190}}, 199, 100, 0},
+      {"vertical one unit inside it", {{199, 10}, {199, 190}}, 198, 100, 1},
+      {"horizontal on the bottom edge", {{10, 200}, {190, 200}}, 100, 199, 0},
+      {"horizontal one unit inside it", {{10, 199}, {190, 199}}, 100, 198, 1},
+      {"vertical on the left edge", {{0, 10}, {0, 190}}, 1, 100, 1},
+      {"horizontal on the top edge", {{10, 0}, {190, 0}}, 100, 1, 1},
+  };
+  for (const Case& c : cases) {
+    auto map = HandMap().Polyline(0, kStreet, c.line).Build();
+    EXPECT_EQ(Select(*map, c.x, c.y), c.expected) << c.name;
+  }
+}
+
+TEST_F(Selection, ObjectsBesideTheBitmapAreNotSelectedByAClickBesideIt) {
+  // Both objects lie at grid x 250 to 350; the click at (300, 100) is on
+  // them, inside a 400-wide bitmap but beside a 200-wide one.
+  const Points square = {{250, 50}, {350, 50}, {350, 150}, {250, 150}};
+  const Points street = {{250, 100}, {350, 100}};
+  for (int32_t width : {200, 400}) {
+    TBitmap bitmap(width, 200);
+    char text[kDescriptionBufferSize];
+    auto area = HandMap().Area(0, kTown, square).Build();
+    EXPECT_EQ(SelectObjectsAt(*area, &bitmap, 300, 100, text), width == 400 ? 1 : 0) << width;
+    auto line = HandMap().Polyline(0, kStreet, street).Build();
+    EXPECT_EQ(SelectObjectsAt(*line, &bitmap, 300, 100, text), width == 400 ? 1 : 0) << width;
+  }
+}
+
 TEST_F(Selection, DetailPolygonsTakePartOnlyAboveDrawingLevel7) {
   const Points block = {{0, 0}, {200, 0}, {200, 200}, {0, 200}};
   const Points house = {{50, 50}, {150, 50}, {150, 150}, {50, 150}};
