@@ -9,6 +9,7 @@
 #include <new>
 #include <string>
 #include <string_view>
+#include <utility>
 
 namespace brinvel {
 
@@ -37,10 +38,10 @@ class RcString {
     }
     return *this;
   }
+  // The text may lie inside this string's own bytes: copy it first.
   RcString& operator=(std::string_view text) {
-    release();
-    assign(text);
-    return *this;
+    RcString fresh(text);
+    return *this = std::move(fresh);
   }
 
   size_t size() const { return rep_ ? rep_->size : 0; }
