@@ -26,13 +26,17 @@ struct FileDescriptor {
 
 // Opens a regular file and measures it; false for anything else (a folder
 // opens, but reads fail; a pipe never ends) and for 2 GiB or more, since an
-// image size is a 32-bit count.
+// image size is a 32-bit count. The open does not block, since opening a pipe
+// for reading would otherwise wait for a writer before it could be refused.
 bool OpenRegularFile(const std::string& path, FileDescriptor& file, size_t& size) {
-  file.fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC);
+  file.fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC | O_NONBLOCK);
   if (file.fd < 0) return false;
   struct stat st;
   if (::fstat(file.fd, &st) != 0 || !S_ISREG(st.st_mode)) return false;
   if (st.st_size < 0 || st.st_size > INT32_MAX) return false;
+  // A regular file is read with ordinary blocking reads.
+  const int flags = ::fcntl(file.fd, F_GETFL);
+  if (flags < 0 || ::fcntl(file.fd, F_SETFL, flags & ~O_NONBLOCK) != 0) return false;
   size = static_cast<size_t>(st.st_size);
   return true;
 }

@@ -3,7 +3,10 @@
 #include "opening/open_map.h"
 
 #include <gtest/gtest.h>
+#include <sys/stat.h>
+#include <unistd.h>
 
+#include <cstdlib>
 #include <cstring>
 #include <filesystem>
 #include <string>
@@ -165,6 +168,23 @@ TEST_F(OpenMapTest, UnreadableFilesGiveNoMapAndNoBeep) {
   EXPECT_EQ(CreateMap(nullptr, out.info()), nullptr);
   EXPECT_TRUE(beeps_.empty());
   EXPECT_TRUE(out.Untouched());
+}
+
+TEST_F(OpenMapTest, APipeUnderAMapNameIsRefusedWithoutWaitingForAWriter) {
+  // Opening a pipe for reading waits for a writer that never comes; the
+  // alarm turns such a hang into a failed test.
+  const std::string pipe = dir_ / "pipe.mp";
+  ASSERT_EQ(::mkfifo(pipe.c_str(), 0600), 0);
+  EXPECT_EXIT(
+      {
+        ::alarm(20);
+        Outputs out;
+        std::vector<unsigned char> image;
+        const bool refused = CreateMap(pipe.c_str(), out.info()) == nullptr &&
+                             !ReadMapFile(pipe, image) && out.Untouched();
+        std::_Exit(refused ? 0 : 1);
+      },
+      ::testing::ExitedWithCode(0), "");
 }
 
 TEST_F(OpenMapTest, ReportsTheStoredMapWithItsOwnProjection) {
