@@ -130,6 +130,69 @@ TEST_F(MergeTest, PathWithoutFolderLooksUpRelativeCandidatesAndNoAtlas) {
   EXPECT_EQ(PoiLabels(*map), (std::set<std::string>{"city", "ext0"}));
 }
 
+TEST_F(MergeTest, NumberedFilesStopAtNinetyNine) {
+  WriteFile(dir_ / "city.mp", PoiMap("City", 55.5, 37.5, "city"));
+  std::set<std::string> expected = {"city"};
+  for (int n = 0; n <= 100; ++n) {
+    const std::string label = "ext" + std::to_string(n);
+    WriteFile(dir_ / ("city_ext" + std::to_string(n) + ".mp"), PoiMap(label, 55.0 + n * 0.001, 37.0, label));
+    if (n < 100) expected.insert(label);
+  }
+  std::unique_ptr<MapContext> map(Open(dir_ / "city.mp"));
+  ASSERT_NE(map, nullptr);
+  EXPECT_EQ(PoiLabels(*map), expected);
+}
+
+// Every category of both maps, each object with its label, lies at its own
+// degrees on the merged map's grid, the first map's objects first.
+TEST_F(MergeTest, EveryStreamOfBothMapsLandsOnTheCommonGrid) {
+  auto objects = [](const std::string& tag, double lat, double lon) {
+    auto pair = [](double la, double lo) { return "(" + std::to_string(la) + "," + std::to_string(lo) + ")"; };
+    return "[IMG ID]\nName=" + tag + "\n[END-IMG ID]\n"
+           "[POLYGON]\nType=0x1\nLabel=town" + tag + "\nData0=" + pair(lat, lon) + "," +
+           pair(lat + 0.1, lon) + "," + pair(lat + 0.1, lon + 0.1) + "\n[END]\n"
+           "[POLYGON]\nType=0x13\nLabel=house" + tag + "\nData0=" + pair(lat + 0.01, lon + 0.02) + "," +
+           pair(lat + 0.02, lon + 0.02) + "," + pair(lat + 0.02, lon + 0.03) + "\n[END]\n"
+           "[POLYLINE]\nType=0x0\nLabel=road" + tag + "\nData0=" + pair(lat + 0.05, lon + 0.2) + "," +
+           pair(lat + 0.3, lon + 0.3) + "\n[END]\n"
+           "[POI]\nType=0x2a00\nLabel=poi" + tag + "\nData0=" + pair(lat + 0.25, lon + 0.15) + "\n[END]\n";
+  };
+  WriteFile(dir_ / "city.mp", objects("1", 55.1, 37.1));
+  WriteFile(dir_ / "city_ext0.mp", objects("2", 54.1, 36.1));
+  std::unique_ptr<MapContext> map(Open(dir_ / "city.mp"));
+  ASSERT_NE(map, nullptr);
+  ASSERT_DOUBLE_EQ(map->West, 36.1);
+  ASSERT_DOUBLE_EQ(map->North, 55.4);
+
+  struct Stream {
+    const char* label;
+    const WordArray& words;
+    int32_t wordCount;
+    const LabelArray& labels;
+    double lat, lon;  // first vertex relative to the map's corner point
+  };
+  const Stream streams[] = {
+      {"town", map->AreaStream[0], map->AreaWords[0], map->AreaLabels[0], 0.0, 0.0},
+      {"house", map->DetailStream[0], map->DetailWords[0], map->DetailLabels[0], 0.01, 0.02},
+      {"road", map->PolylineStream[0], map->PolylineWords[0], map->PolylineLabels[0], 0.05, 0.2},
+      {"poi", map->PoiStream[0], map->PoiWords[0], map->PoiLabels[0], 0.25, 0.15},
+  };
+  const double corners[2][2] = {{55.1, 37.1}, {54.1, 36.1}};
+  for (const Stream& s : streams) {
+    int32_t pos = 0;
+    for (int i = 0; i < 2; ++i) {
+      ASSERT_LT(pos, s.wordCount) << s.label;
+      EXPECT_EQ(s.labels[i].str(), s.label + std::to_string(i + 1));
+      double lon = 0, lat = 0;
+      GridToGeo(*map, s.words[pos + kWordVertices], s.words[pos + kWordVertices + 1], &lon, &lat);
+      EXPECT_NEAR(lat, corners[i][0] + s.lat, 1e-6) << s.label << i + 1;
+      EXPECT_NEAR(lon, corners[i][1] + s.lon, 1e-6) << s.label << i + 1;
+      pos += kRecordHeaderWords + 2 * s.words[pos + kWordCount];
+    }
+    EXPECT_EQ(pos, s.wordCount) << s.label;
+  }
+}
+
 TEST_F(MergeTest, OutputsDescribeTheMergedMapWithTheFirstMapsNameAndLevels) {
   WriteFile(dir_ / "city.mp",
             "[IMG ID]\nName=First\nCopyright=(c) first\nLevels=2\nLevel0=24\nLevel1=22\n"

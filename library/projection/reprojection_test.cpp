@@ -1,0 +1,258 @@
+// Tests of re-projecting a whole map and of ChangeProjectionAndPriority:
+// where every point goes, what is left alone, and how the results combine.
+#include "projection/reprojection.h"
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <cmath>
+#include <string>
+#include <vector>
+
+#include "priority/priority_buckets.h"
+#include "projection/projection.h"
+
+namespace brinvel {
+namespace {
+
+// A record of 7 + 2n words with its box computed from the vertices.
+std::vector<int32_t> Record(int32_t code, const std::vector<int32_t>& vertices) {
+  int32_t minX = vertices[0], minY = vertices[1], maxX = minX, maxY = minY;
+  for (size_t i = 0; i < vertices.size(); i += 2) {
+    minX = std::min(minX, vertices[i]);
+    maxX = std::max(maxX, vertices[i]);
+    minY = std::min(minY, vertices[i + 1]);
+    maxY = std::max(maxY, vertices[i + 1]);
+  }
+  std::vector<int32_t> words = {code, static_cast<int32_t>(vertices.size() / 2), 0, minX, minY, maxX, maxY};
+  words.insert(words.end(), vertices.begin(), vertices.end());
+  return words;
+}
+
+std::vector<int32_t> Poi(int32_t code, int32_t x, int32_t y) { return {code, 1, 0, x, y, x, y, x, y}; }
+
+std::vector<int32_t> Join(const std::vector<std::vector<int32_t>>& records) {
+  std::vector<int32_t> words;
+  for (const auto& r : records) words.insert(words.end(), r.begin(), r.end());
+  return words;
+}
+
+// The objects of one level, stream by stream.
+struct LevelContent {
+  std::vector<std::vector<int32_t>> areas, details, polylines, pois;
+};
+
+// Box 37..38 E, 55..56 N on a grid of 10^6 units per degree; each level
+// gets its content, and every count matches its stream.
+void BuildMap(MapContext& map, uint8_t projection, const std::vector<LevelContent>& levels) {
+  map.UnitsPerDegree = 1000000;
+  map.West = 37.0, map.East = 38.0, map.South = 55.0, map.North = 56.0;
+  map.CentreLon = 37.5, map.CentreLat = 55.5;
+  map.Projection = projection;
+  for (size_t l = 0; l < levels.size(); ++l) {
+    const LevelContent& c = levels[l];
+    map.AreaWords[l] = static_cast<int32_t>(Join(c.areas).size());
+    map.AreaCount[l] = static_cast<int32_t>(c.areas.size());
+    map.DetailWords[l] = static_cast<int32_t>(Join(c.details).size());
+    map.DetailCount[l] = static_cast<int32_t>(c.details.size());
+    map.PolylineWords[l] = static_cast<int32_t>(Join(c.polylines).size());
+    map.PolylineCount[l] = static_cast<int32_t>(c.polylines.size());
+    map.PoiWords[l] = static_cast<int32_t>(Join(c.pois).size());
+    map.PoiCount[l] = static_cast<int32_t>(c.pois.size());
+  }
+  UpdateScaleParameters(map, 2.0);
+  ComputeZoomThresholds(map);
+  AllocateLevelArrays(map);
+  for (size_t l = 0; l < levels.size(); ++l) {
+    const LevelContent& c = levels[l];
+    const std::vector<int32_t> area = Join(c.areas), detail = Join(c.details), line = Join(c.polylines),
+                               poi = Join(c.pois);
+    std::copy(area.begin(), area.end(), map.AreaStream[l].get());
+    std::copy(detail.begin(), detail.end(), map.DetailStream[l].get());
+    std::copy(line.begin(), line.end(), map.PolylineStream[l].get());
+    std::copy(poi.begin(), poi.end(), map.PoiStream[l].get());
+  }
+}
+
+std::vector<int32_t> Words(const WordArray& stream, int32_t words) {
+  return words > 0 ? std::vector<int32_t>(stream.get(), stream.get() + words) : std::vector<int32_t>();
+}
+
+// Word indices of every X that re-projection converts: the two box corners
+// and the vertices of a 7 + 2n record, the point of a 9-word POI record.
+std::vector<int32_t> PointIndices(const std::vector<int32_t>& words, bool poi) {
+  std::vector<int32_t> xs;
+  for (size_t pos = 0; pos < words.size();) {
+    if (poi) {
+      xs.push_back(static_cast<int32_t>(pos) + kWordVertices);
+      pos += kPoiRecordWords;
+      continue;
+    }
+    const int32_t n = words[pos + kWordCount];
+    xs.push_back(static_cast<int32_t>(pos) + kWordMinX);
+    xs.push_back(static_cast<int32_t>(pos) + kWordMaxX);
+    for (int32_t v = 0; v < n; ++v) xs.push_back(static_cast<int32_t>(pos) + kWordVertices + 2 * v);
+    pos += kRecordHeaderWords + 2 * n;
+  }
+  return xs;
+}
+
+// The Mercator ordinate in a form that shares nothing with the library's.
+double ReferenceMercator(double degrees) { return std::asinh(std::tan(degrees * M_PI / 180.0)); }
+
+// Points west and north of the box (negative units) as well as inside it.
+LevelContent Objects() {
+  return {{Record(0x1, {-5000, -7000, 250000, 250000, 999999, 999999})},
+          {Record(0x13, {123457, 654321, 123460, 654330, 123470, 654321})},
+          {Record(0x0, {1, 100000, 500000, 750000}), Record(0x2, {-1, -3000, 3, 3000})},
+          {Poi(0x2a00, 333333, 444444), Poi(0x2a00, -20, 900000)}};
+}
+
+TEST(ChangeProjectionAndPriority, PlainToMercatorKeepsXMovesYAndResetsOnlyTheView) {
+  MapContext map;
+  // Level 0 lies below the lowest level and is visited all the same; level 3
+  // lies above the highest and is not.
+  BuildMap(map, PlainProjection, {Objects(), Objects(), Objects(), Objects()});
+  map.LowestLevel = 1;
+  map.HighestLevel = 2;
+  int32_t level = 2;
+  ASSERT_TRUE(SetParameters(map, 40, -30, 3.0, &level, 1000));
+  map.AllLevels = 1;
+
+  struct Stream {
+    WordArray* stream;
+    int32_t* words;
+    bool poi;
+  };
+  auto streamsOf = [&map](int l) {
+    return std::vector<Stream>{{&map.AreaStream[l], &map.AreaWords[l], false},
+                               {&map.DetailStream[l], &map.DetailWords[l], false},
+                               {&map.PolylineStream[l], &map.PolylineWords[l], false},
+                               {&map.PoiStream[l], &map.PoiWords[l], true}};
+  };
+  std::vector<std::vector<int32_t>> before;
+  for (int l = 0; l < 4; ++l)
+    for (const Stream& s : streamsOf(l)) before.push_back(Words(*s.stream, *s.words));
+  const double cosine = map.CentreCos;
+  const double baseScale = map.BaseScale;
+
+  ASSERT_TRUE(ChangeProjectionAndPriority(map, true, MercatorProjection, false));
+
+  EXPECT_EQ(map.Projection, MercatorProjection);
+  EXPECT_EQ(map.UnitsPerDegree, 1000000);
+  EXPECT_EQ(map.CentreCos, cosine);
+  EXPECT_EQ(map.West, 37.0);
+  EXPECT_EQ(map.East, 38.0);
+  EXPECT_EQ(map.South, 55.0);
+  EXPECT_EQ(map.North, 56.0);
+  EXPECT_EQ(map.CentreLon, 37.5);
+  EXPECT_EQ(map.CentreLat, 55.5);
+  EXPECT_EQ(map.OriginX, 0);
+  EXPECT_EQ(map.OriginY, 0);
+  EXPECT_EQ(map.Zoom, 1.0);
+  EXPECT_DOUBLE_EQ(map.UnitsPerPixel, baseScale / M_PI);
+  EXPECT_EQ(map.CurrentLevel, 2);
+  EXPECT_EQ(map.AllLevels, 1);
+
+  const double unitsPerOrdinate = 1000000 * cosine * 180.0 / M_PI;
+  size_t which = 0;
+  for (int l = 0; l < 4; ++l) {
+    for (const Stream& s : streamsOf(l)) {
+      const std::vector<int32_t>& old = before[which++];
+      const std::vector<int32_t> now = Words(*s.stream, *s.words);
+      if (l == 3) {
+        EXPECT_EQ(now, old) << "level above the highest";
+        continue;
+      }
+      for (int32_t x : PointIndices(old, s.poi)) {
+        const int32_t towardZero = old[x] - (old[x] > 0) + (old[x] < 0);
+        EXPECT_TRUE(now[x] == old[x] || now[x] == towardZero) << l << " word " << x << ": " << old[x]
+                                                              << " became " << now[x];
+        const double lat = 56.0 - old[x + 1] / 1e6;
+        const double y = unitsPerOrdinate * (ReferenceMercator(56.0) - ReferenceMercator(lat));
+        EXPECT_NEAR(now[x + 1], y, 1.0) << l << " word " << x + 1;
+        EXPECT_NE(now[x + 1], old[x + 1]) << l << " word " << x + 1;
+      }
+    }
+  }
+}
+
+TEST(ReprojectMap, PointsLandOnTheNewGrid) {
+  // Old grid: k = 1000, cosine 1, corner (20 E, 60 N): the point (1500, 750)
+  // is 21.5 E, 59.25 N.
+  struct Case {
+    const char* what;
+    int32_t newK;
+    double newCos, newWest, newNorth;
+    uint8_t newProjection;
+    int32_t x, y;
+  };
+  const Case cases[] = {
+      {"plain, other k, cosine and corner", 2000, 0.5, 21.0, 59.5, PlainProjection, 500, 500},
+      {"2.5 units west of the new corner truncate to -2", 2000, 1.0, 21.50125, 59.25, PlainProjection, -2, 0},
+      {"Mercator", 1000, 1.0, 20.0, 60.0, MercatorProjection, 1500, 1483},  // 1483.29
+      {"any code but 1 lays out plain", 1000, 1.0, 20.0, 60.0, 7, 1500, 750},
+  };
+  for (const Case& c : cases) {
+    MapContext map;
+    map.UnitsPerDegree = 1000;
+    map.West = 20.0, map.North = 60.0, map.South = 59.0, map.East = 22.0;
+    map.CentreLat = 59.5, map.CentreLon = 21.0;
+    map.LowestLevel = map.HighestLevel = 0;
+    map.PoiWords[0] = kPoiRecordWords;
+    map.PoiCount[0] = 1;
+    UpdateScaleParameters(map, 1.0);
+    AllocateLevelArrays(map);
+    const std::vector<int32_t> poi = Poi(0x2a00, 1500, 750);
+    std::copy(poi.begin(), poi.end(), map.PoiStream[0].get());
+
+    EXPECT_TRUE(ReprojectMap(map, c.newK, c.newProjection, c.newCos, c.newWest, -90.0, 180.0, c.newNorth));
+    EXPECT_EQ(map.PoiStream[0][kWordVertices], c.x) << c.what;
+    EXPECT_EQ(map.PoiStream[0][kWordVertices + 1], c.y) << c.what;
+    EXPECT_EQ(map.UnitsPerDegree, c.newK) << c.what;
+    EXPECT_EQ(map.Projection, c.newProjection) << c.what;
+    EXPECT_EQ(map.CentreCos, c.newCos) << c.what;
+    EXPECT_EQ(map.West, 20.0) << c.what;  // the box is the caller's to set
+    EXPECT_EQ(map.North, 60.0) << c.what;
+  }
+}
+
+TEST(ChangeProjectionAndPriority, ResultIsThatOfEveryStepAsked) {
+  struct Case {
+    const char* what;
+    bool changeProjection, changePriorities, damaged;
+    bool result;
+    uint8_t projection;
+    bool sorted;
+  };
+  const Case cases[] = {
+      {"nothing asked", false, false, false, true, PlainProjection, false},
+      {"re-sort only", false, true, false, true, PlainProjection, true},
+      {"re-sort only, counts broken", false, true, true, false, PlainProjection, false},
+      {"both asked", true, true, false, true, MercatorProjection, true},
+      // The re-projection's changes stay when the re-sort fails.
+      {"both asked, counts broken", true, true, true, false, MercatorProjection, false},
+      {"re-projection only, counts broken", true, false, true, true, MercatorProjection, false},
+  };
+  for (const Case& c : cases) {
+    MapContext map;
+    // Polyline priorities by default: 0x1 is 7, 0x0 is 1.
+    BuildMap(map, PlainProjection, {{{}, {}, {Record(0x1, {10, 10, 20, 20}), Record(0x0, {30, 30, 40, 40})}, {}}});
+    map.LowestLevel = map.HighestLevel = 0;
+    ASSERT_TRUE(BuildDisplayRecords(map));
+    int32_t level = 0;
+    ASSERT_TRUE(SetParameters(map, 15, 25, 2.0, &level, 1000));
+    if (c.damaged) map.PolylineCount[0] = 3;
+
+    EXPECT_EQ(ChangeProjectionAndPriority(map, c.changeProjection, MercatorProjection, c.changePriorities), c.result)
+        << c.what;
+    EXPECT_EQ(map.Projection, c.projection) << c.what;
+    EXPECT_EQ(map.PolylineStream[0][kWordType], c.sorted ? 0x0 : 0x1) << c.what;
+    // Only a re-projection resets the host's view.
+    EXPECT_EQ(map.OriginX, c.changeProjection ? 0 : 15) << c.what;
+    EXPECT_EQ(map.Zoom, c.changeProjection ? 1.0 : 2.0) << c.what;
+  }
+}
+
+}  // namespace
+}  // namespace brinvel
