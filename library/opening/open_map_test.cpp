@@ -206,6 +206,26 @@ TEST_F(OpenMapTest, ReportsTheStoredMapWithItsOwnProjection) {
   EXPECT_TRUE(CloseMapHandle(map));
 }
 
+TEST_F(OpenMapTest, EveryOpenComputesTheThresholdsAndResetsTheView) {
+  const std::string paths[] = {TextFile("t.mp", kTextMap), SavedSample("m.lxv")};
+  for (const std::string& path : paths) {
+    Outputs out;
+    MapContext* map = CreateMap(path.c_str(), out.info());
+    ASSERT_NE(map, nullptr) << path;
+    EXPECT_EQ(map->OriginX, 0) << path;
+    EXPECT_EQ(map->OriginY, 0) << path;
+    EXPECT_EQ(map->Zoom, 1.0) << path;
+    EXPECT_GT(map->UnitsPerPixel, 0.0) << path;
+    int32_t opened[kZoomThresholdCount];
+    std::memcpy(opened, map->ZoomThresholds, sizeof opened);
+    // The thresholds the open left are the ones the scale fields give.
+    ComputeZoomThresholds(*map);
+    for (int i = 0; i < kZoomThresholdCount; ++i) EXPECT_EQ(opened[i], map->ZoomThresholds[i]) << i;
+    EXPECT_NE(opened[0], 0) << path;
+    CloseMapHandle(map);
+  }
+}
+
 TEST_F(OpenMapTest, ATextMapTakesTheDefaultProjection) {
   for (uint8_t projection : {uint8_t(0), uint8_t(1)}) {
     DefaultProjection = projection;
