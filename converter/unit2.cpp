@@ -76,6 +76,17 @@ void TForm2::showEvent(QShowEvent* event) {
   RunGuarded([this] { FormShow(); });
 }
 
+// The dialog has no default button: Enter presses the button that has the
+// focus and nothing else, so an Enter in a list sets no priority.
+void TForm2::keyPressEvent(QKeyEvent* event) {
+  if (event->key() == Qt::Key_Return || event->key() == Qt::Key_Enter) {
+    auto* button = qobject_cast<QPushButton*>(focusWidget());
+    if (button != nullptr && button->isEnabled()) button->click();
+    return;
+  }
+  QDialog::keyPressEvent(event);
+}
+
 void TForm2::PrepareList(QTreeWidget* list) {
   list->header()->setStretchLastSection(false);
   for (int column = 0; column < 3; ++column) list->setColumnWidth(column, kColumnWidths[column]);

@@ -6,6 +6,7 @@
 
 #include "ui_TFORM2.h"
 
+class QKeyEvent;
 class QTreeWidget;
 class QTreeWidgetItem;
 class QLineEdit;
@@ -35,6 +36,7 @@ class TForm2 : public QDialog, public Ui_TForm2 {
 
  protected:
   void showEvent(QShowEvent* event) override;
+  void keyPressEvent(QKeyEvent* event) override;
   bool eventFilter(QObject* watched, QEvent* event) override;
 
  private:

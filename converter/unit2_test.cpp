@@ -209,6 +209,33 @@ TEST_F(PrioritiesDialogTest, TabLeavesAPriorityEdit) {
   EXPECT_TRUE(host_.exceptions.isEmpty());
 }
 
+// The dialog has no default button: Enter presses only a focused button.
+TEST_F(PrioritiesDialogTest, EnterPressesOnlyTheFocusedButton) {
+  ShowDialog();
+  form2_->activateWindow();
+  const int row = 3;  // 0x3, priority 4
+  const struct {
+    QWidget* focus;
+    const char* shown;
+    bool stillVisible;
+  } cases[] = {
+      {form2_->ListView1, "4", true},
+      {form2_->Edit2, "4", true},
+      {form2_->Button1, "9", true},
+      {form2_->Button2, "9", false},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.focus->objectName().toStdString());
+    SelectRow(form2_->ListView1, row);
+    form2_->Edit2->setText(QStringLiteral("9"));
+    c.focus->setFocus();
+    ASSERT_EQ(form2_->focusWidget(), c.focus);
+    QTest::keyClick(c.focus, Qt::Key_Return);
+    EXPECT_EQ(form2_->ListView1->topLevelItem(row)->text(2), QString::fromUtf8(c.shown));
+    EXPECT_EQ(form2_->isVisible(), c.stillVisible);
+  }
+}
+
 TEST_F(PrioritiesDialogTest, SettingsAreLoadedAndPushedAtTheFirstShowOnly) {
   form1_->close();
   WriteSettings("0; 0x10f13; 9;\r\n");
