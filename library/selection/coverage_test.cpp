@@ -50,6 +50,20 @@ TEST(PointInsideCoverage, TestsThePointAgainstTheViewsLevel) {
   EXPECT_EQ(PointInsideCoverage(*map, 37.4, 55.9), 0);  // pixel (200, 50)
 }
 
+TEST(PointInsideCoverage, PointOnTheBoundaryCountsAsInside) {
+  // Longitude 37.25 and latitude 55.875 sit exactly at pixel (125, 125).
+  const Points cases[] = {
+      Square(50, 50, 125, 150),   // on the right edge
+      Square(50, 50, 125, 125),   // on a vertex
+      Square(0, 125, 200, 200),   // on the top edge
+  };
+  for (const Points& square : cases) {
+    auto map = HandMap().Area(0, kCoverageTypeCode, square).Build();
+    SetPlainView(*map);
+    EXPECT_EQ(PointInsideCoverage(*map, 37.25, 55.875), 1) << square[2].first << " " << square[2].second;
+  }
+}
+
 TEST(PointInsideCoverage, MercatorMapsUseTheMercatorOrdinate) {
   // Between 60 and 40 degrees north the Mercator ordinate of 40 lies about
   // 410 units below the plain one at 1000 units per degree.
