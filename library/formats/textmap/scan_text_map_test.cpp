@@ -129,6 +129,7 @@ TEST(ScanTypeTest, FirstNonZeroParsedTypeWinsInBothPasses) {
   } cases[] = {
       {"type=0x2\n", 0x0},  {"Type=2\n", 0x0},   {"Type=0X2\n", 0x0},  {"Type=1E\n", 0x0},
       {"Type=0x1E\n", 0x1e}, {"Type=0x0\nType=0x1\nType=0x2\n", 0x1}, {"Type=0x4b\nType=0x1\n", 0x4b},
+      {"Type=0x0\nType=0x4b\n", 0x4b},
       {"Type=zz\nType=0x5\n", 0x5}, {"Type=0x 6\n", 0x6}, {"Type=0x0x7\n", 0x7},
       {"Type=0x1                                Type=0x2\n", 0x1},
   };
@@ -143,6 +144,19 @@ TEST(ScanTypeTest, FirstNonZeroParsedTypeWinsInBothPasses) {
     ASSERT_EQ(map->PolylineCount[0], 1) << c.lines;
     EXPECT_EQ(map->PolylineStream[0][kWordType], c.type) << c.lines;
     EXPECT_EQ(map->PolylineDisplay[0][0].styleRow, row) << c.lines;
+
+    // A polygon section tries its keys in another order, and the type also
+    // decides the category: type 0 takes the area row of code 0x0, detail
+    // types go to the detail stream, and 0x4b is a coverage area.
+    auto polygon = LoadText(std::string("[POLYGON]\n") + c.lines + "Data0=(1,2),(3,4),(5,6)\n[END]\n");
+    int polygon_row = 0;
+    ASSERT_TRUE(FindTypeStyle(PolygonStyles, kPolygonStyleCount, c.type, &polygon_row)) << c.lines;
+    const bool detail = PolygonStyles[polygon_row].detail == 1;
+    ASSERT_EQ(polygon->DetailCount[0] + polygon->AreaCount[0], 1) << c.lines;
+    ASSERT_EQ(polygon->DetailCount[0], detail ? 1 : 0) << c.lines;
+    EXPECT_EQ((detail ? polygon->DetailStream : polygon->AreaStream)[0][kWordType], c.type) << c.lines;
+    EXPECT_EQ((detail ? polygon->DetailDisplay : polygon->AreaDisplay)[0][0].styleRow, polygon_row) << c.lines;
+    EXPECT_EQ(polygon->CoverageCount[0], c.type == kCoverageTypeCode ? 1 : 0) << c.lines;
   }
 }
 
