@@ -157,6 +157,7 @@ TEST_F(MainWindowTest, OpeningLogsEachStepInOrder) {
   ASSERT_EQ(host_.dialogs.size(), 1u);
   EXPECT_EQ(host_.dialogs[0].FilterIndex, 3);
   EXPECT_EQ(form1_->Label3->text(), first);  // a short path fits whole
+  EXPECT_EQ(form1_->Label3->textFormat(), Qt::PlainText);  // a path is never read as markup
   EXPECT_EQ(form1_->SaveDialog1.FileName, MapPath("first.lxv"));
   EXPECT_TRUE(form1_->Button3->isEnabled());
   EXPECT_TRUE(form1_->RadioButton1->isEnabled());
