@@ -57,36 +57,17 @@ bool AtomicFile::Create() {
     if (fd_ < 0 && errno != EEXIST) break;
   }
   if (fd_ < 0) {
-    const int reason = errno;
     temporary_.clear();
-    if ((reason != EACCES && reason != EPERM) || !OpenTargetInPlace()) return false;
-  } else {
-    // A replaced file keeps its permissions, as when it is rewritten in place.
-    struct stat existing;
-    if (::stat(target_.c_str(), &existing) == 0 && S_ISREG(existing.st_mode)) {
-      (void)::fchmod(fd_, existing.st_mode & 07777);
-    }
+    return false;
+  }
+  // A replaced file keeps its permissions, as when it is rewritten in place.
+  struct stat existing;
+  if (::stat(target_.c_str(), &existing) == 0 && S_ISREG(existing.st_mode)) {
+    (void)::fchmod(fd_, existing.st_mode & 07777);
   }
   buffer_.reset(new unsigned char[kBufferSize]);
   used_ = 0;
   failed_ = false;
-  return true;
-}
-
-bool AtomicFile::OpenTargetInPlace() {
-  // Only an existing regular file: creating one needs the folder's consent,
-  // and a pipe or device is no map file.
-  fd_ = ::open(target_.c_str(), O_WRONLY | O_CLOEXEC | O_NONBLOCK);
-  if (fd_ < 0) return false;
-  struct stat st;
-  const int flags = ::fcntl(fd_, F_GETFL);
-  if (::fstat(fd_, &st) != 0 || !S_ISREG(st.st_mode) || flags < 0 ||
-      ::fcntl(fd_, F_SETFL, flags & ~O_NONBLOCK) != 0 || ::ftruncate(fd_, 0) != 0) {
-    ::close(fd_);
-    fd_ = -1;
-    return false;
-  }
-  inPlace_ = true;
   return true;
 }
 
@@ -138,7 +119,6 @@ bool AtomicFile::Commit() {
   ok = ok && ::fsync(fd_) == 0;
   ok = (::close(fd_) == 0) && ok;
   fd_ = -1;
-  if (inPlace_) return ok;
   ok = ok && ::rename(temporary_.c_str(), target_.c_str()) == 0;
   if (!ok) {
     Discard();

@@ -1,9 +1,7 @@
 // A buffered output file that replaces its target only when complete: the
 // bytes go to a temporary file in the target's folder, which is flushed,
 // synced and renamed over the target by Commit. Until then, and whenever a
-// step fails, the target stays exactly as it was. A folder that refuses new
-// files may still hold a target that the user may rewrite: that target is
-// then rewritten in place, as a plain save would, without that protection.
+// step fails, the target stays exactly as it was.
 #pragma once
 
 #include <cstddef>
@@ -35,7 +33,6 @@ class AtomicFile {
   const std::string& temporaryPath() const { return temporary_; }
 
  private:
-  bool OpenTargetInPlace();
   bool Flush();
   bool WriteAll(const unsigned char* data, size_t size);
   void Discard();
@@ -43,7 +40,6 @@ class AtomicFile {
   std::string target_;
   std::string temporary_;
   int fd_ = -1;
-  bool inPlace_ = false;  // writing the target itself, no temporary
   bool failed_ = false;
   std::unique_ptr<unsigned char[]> buffer_;
   size_t used_ = 0;

@@ -6,9 +6,7 @@
 #include <signal.h>
 #include <sys/resource.h>
 #include <sys/stat.h>
-#include <unistd.h>
 
-#include <cstdlib>
 #include <filesystem>
 #include <string>
 #include <vector>
@@ -203,34 +201,6 @@ TEST(SaveToFile, ReplacesAnExistingFileWhole) {
   ASSERT_EQ(::stat((dir / "m.lxv").c_str(), &st), 0);
   EXPECT_EQ(st.st_mode & 0777, 0640u) << "the replaced file keeps its permissions";
   EXPECT_EQ(dir.Entries(), std::vector<std::string>{"m.lxv"}) << "no temporary left";
-}
-
-TEST(SaveToFile, AFolderThatRefusesNewFilesStillLetsItsWritableFileBeRewritten) {
-  TempFolder dir;
-  auto map = SampleMap();
-  ASSERT_TRUE(SaveToFile((dir / "reference.lxv").c_str(), *map));
-  const std::string folder = dir / "locked";
-  std::filesystem::create_directory(folder);
-  testing::WriteBytes(folder + "/m.lxv", std::vector<unsigned char>(100000, 0x55));
-  ::chmod(dir.path().c_str(), 0755);
-  ::chmod((folder + "/m.lxv").c_str(), 0666);
-  ::chmod(folder.c_str(), 0555);
-  // Root passes every permission check, so the saves run as an ordinary user.
-  EXPECT_EXIT(
-      {
-        if (::geteuid() == 0 && (::setgid(65534) != 0 || ::setuid(65534) != 0)) std::_Exit(2);
-        auto sample = SampleMap();
-        const bool rewritten = SaveToFile((folder + "/m.mp").c_str(), *sample);
-        const bool created = SaveToFile((folder + "/new.mp").c_str(), *sample);
-        std::_Exit(rewritten && !created ? 0 : 1);
-      },
-      ::testing::ExitedWithCode(0), "");
-  ::chmod(folder.c_str(), 0755);
-  EXPECT_EQ(ReadBytes(folder + "/m.lxv"), ReadBytes(dir / "reference.lxv"));
-  std::vector<std::string> names;
-  for (const auto& entry : std::filesystem::directory_iterator(folder))
-    names.push_back(entry.path().filename().string());
-  EXPECT_EQ(names, std::vector<std::string>{"m.lxv"}) << "no temporary, no new file";
 }
 
 TEST(SaveToFile, SavingToALinkUpdatesTheFileItLeadsTo) {
