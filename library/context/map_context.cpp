@@ -62,14 +62,22 @@ bool WalkStream(const int32_t* stream, int32_t words, int32_t count, DisplayReco
   return !exactCount || index == count;
 }
 
+// The icon strip decoded once: every map holds its own copy of the list,
+// which costs a copy of its pixels instead of a decode of the bitmap.
+const TCustomImageList& DecodedIconStrip() {
+  static const TCustomImageList icons = [] {
+    TBitmap strip;
+    strip.LoadFromBmpBytes(kBrinvelImagesBmp, kBrinvelImagesBmpSize);
+    TCustomImageList list(kIconSize, kIconSize);
+    list.AddMasked(&strip, kIconTransparent);
+    return list;
+  }();
+  return icons;
+}
+
 }  // namespace
 
-MapContext::MapContext() {
-  TBitmap strip;
-  strip.LoadFromBmpBytes(kBrinvelImagesBmp, kBrinvelImagesBmpSize);
-  PoiIcons = std::make_unique<TCustomImageList>(kIconSize, kIconSize);
-  PoiIcons->AddMasked(&strip, kIconTransparent);
-}
+MapContext::MapContext() { PoiIcons = std::make_unique<TCustomImageList>(DecodedIconStrip()); }
 
 MapContext::~MapContext() = default;
 

@@ -23,6 +23,8 @@ COLORREF Greyed(COLORREF c) {
 TCustomImageList::TCustomImageList(int width, int height)
     : width_(std::max(width, 0)), height_(std::max(height, 0)) {}
 TCustomImageList::~TCustomImageList() = default;
+TCustomImageList::TCustomImageList(const TCustomImageList&) = default;
+TCustomImageList& TCustomImageList::operator=(const TCustomImageList&) = default;
 
 int TCustomImageList::Width() const { return width_; }
 int TCustomImageList::Height() const { return height_; }

@@ -92,8 +92,9 @@ class PLATFORM_API TCustomImageList {
  public:
   TCustomImageList(int width, int height);
   ~TCustomImageList();
-  TCustomImageList(const TCustomImageList&) = delete;
-  TCustomImageList& operator=(const TCustomImageList&) = delete;
+  // A copy holds the same images; it shares nothing with the original.
+  TCustomImageList(const TCustomImageList&);
+  TCustomImageList& operator=(const TCustomImageList&);
 
   int Width() const;
   int Height() const;
