@@ -2,6 +2,8 @@
 // the transparent colour left out.
 #include <gtest/gtest.h>
 
+#include <memory>
+
 #include "bmp_test_support.h"
 #include "drawing_test_support.h"
 
@@ -75,6 +77,18 @@ TEST_F(ImageListTest, DisabledIconsAreGrey) {
   EXPECT_EQ(GetRValue(c), GetGValue(c));
   EXPECT_EQ(GetGValue(c), GetBValue(c));
   EXPECT_EQ(canvasBitmap.Pixel(0, 0), kGreen);
+}
+
+TEST_F(ImageListTest, ACopyDrawsTheSameIconsAndOutlivesTheOriginal) {
+  auto original = std::make_unique<TCustomImageList>(icons);
+  TCustomImageList copy(*original);
+  original.reset();
+  EXPECT_EQ(copy.Count(), 151);
+  TCanvas* canvas = canvasBitmap.Canvas();
+  canvas->Clear(kGreen);
+  copy.Draw(canvas, 20, 10, 21);
+  EXPECT_EQ(canvasBitmap.Pixel(20, 10), kGreen) << "the mask came along";
+  EXPECT_EQ(canvasBitmap.Pixel(20 + 21 % 14 + 1, 18), kRed) << "the icon at index 21";
 }
 
 TEST(ImageListAddTest, AddMaskedAppendsAndRefusesTooNarrowBitmaps) {
