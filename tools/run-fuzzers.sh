@@ -14,6 +14,8 @@ for target in build-fuzz/fuzz/*_fuzz; do
     while IFS= read -r f; do [ -f "$f" ] && cp "$f" "$corpus/" || true; done < <(sed "s#^SHARED/#../shared/testdata/#" "$seeds")
   done < <(find library platform -name "$name.seeds")
   echo "-- $name for ${seconds}s"
-  "$target" -max_total_time="$seconds" -rss_limit_mb=4096 -max_len=4000000 -print_final_stats=1 "$corpus" 2>&1 | tail -n 12
+  # Inputs up to 64 KB: damage shows at any size, and small inputs run many
+  # times faster; the whole real maps are read by the test suite itself.
+  "$target" -max_total_time="$seconds" -rss_limit_mb=4096 -max_len=65536 -print_final_stats=1 "$corpus" 2>&1 | tail -n 12
   rm -rf "$corpus"
 done
