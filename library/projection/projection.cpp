@@ -2,6 +2,7 @@
 #include "projection/projection.h"
 
 #include <cmath>
+#include <limits>
 #include <cstdint>
 
 namespace brinvel {
@@ -254,6 +255,26 @@ bool SetGetTypeProjections(uint8_t* projection, bool set) {
   }
   *projection = DefaultProjection;
   return true;
+}
+
+int64_t TruncSaturating(double value) {
+  if (std::isnan(value)) return 0;
+  if (value >= static_cast<double>(kInt64Limit)) return std::numeric_limits<int64_t>::max();
+  if (value < -static_cast<double>(kInt64Limit)) return std::numeric_limits<int64_t>::min();
+  return static_cast<int64_t>(value);
+}
+
+int32_t GridToViewPixel(int32_t grid, double unitsPerPixel, int32_t origin) {
+  // The sum wraps in 64 bits and keeps its low 32, as pixel arithmetic does.
+  const uint64_t sum = static_cast<uint64_t>(TruncSaturating(grid / unitsPerPixel)) +
+                       static_cast<uint64_t>(int64_t{origin});
+  return static_cast<int32_t>(static_cast<uint32_t>(sum));
+}
+
+double RefreshUnitsPerPixel(MapContext& map) {
+  const double unitsPerPixel = map.BaseScale / (map.Zoom * kPi);
+  map.UnitsPerPixel = std::isfinite(unitsPerPixel) ? unitsPerPixel : 0.0;
+  return map.UnitsPerPixel;
 }
 
 int ScaleLevel(const MapContext& map) {

@@ -44,6 +44,19 @@ bool SetParameters(MapContext& map, int32_t originX, int32_t originY, double zoo
 // Worker of the SetGetTypeProjections export.
 bool SetGetTypeProjections(uint8_t* projection, bool set);
 
+// Truncates toward zero to 64 bits; NaN gives 0 and values beyond the range
+// saturate, so a damaged view never reaches an undefined conversion.
+int64_t TruncSaturating(double value);
+
+// A grid coordinate as a whole pixel of the view: trunc(grid / unitsPerPixel)
+// + origin, kept to its low 32 bits.
+int32_t GridToViewPixel(int32_t grid, double unitsPerPixel, int32_t origin);
+
+// Recomputes UnitsPerPixel from BaseScale and Zoom, as drawing and selection
+// do on every call, and stores it; a result that is not finite (a zoom of 0)
+// is stored as 0, no view. Returns the stored value.
+double RefreshUnitsPerPixel(MapContext& map);
+
 // Scale level (1..13) of the current UnitsPerPixel, and the drawing level
 // (20 when AllLevels is set, else the scale level).
 int ScaleLevel(const MapContext& map);

@@ -87,6 +87,13 @@ TEST(ScaleParameters, LargestGridGivesThresholdsOfItsUnit) {
   EXPECT_NEAR(map.UnitsPerMetre, kLargestK / kMetresPerDegree, 1e-7);
 }
 
+TEST(TruncSaturating, SaturatesAtTheLimitsAndGivesZeroForNaN) {
+  EXPECT_EQ(TruncSaturating(std::nan("")), 0);
+  EXPECT_EQ(TruncSaturating(1e300), std::numeric_limits<int64_t>::max());
+  EXPECT_EQ(TruncSaturating(-1e300), std::numeric_limits<int64_t>::min());
+  EXPECT_EQ(TruncSaturating(-2.9), -2);
+}
+
 TEST(ScaleParameters, ThresholdsTruncateTheExtendedProduct) {
   // At these k the first threshold is an exact integer on paper; the extended
   // products land on one side of it and plain doubles on the other (they

@@ -39,10 +39,6 @@ struct LabelAnchor {
   int32_t angle;  // tenths of a degree, counter-clockwise
 };
 
-// Truncates toward zero to 64 bits; NaN gives 0 and values beyond the range
-// saturate, so damaged views never reach undefined conversions.
-int64_t TruncToInt64(double value);
-
 // The low 32 bits of a 64-bit value, as the pixel arithmetic keeps them.
 inline int32_t Low32(int64_t value) { return static_cast<int32_t>(static_cast<uint32_t>(value)); }
 

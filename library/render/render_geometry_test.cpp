@@ -74,10 +74,6 @@ TEST(GridToPixelTest, TruncatesBeforeAddingTheOrigin) {
 }
 
 TEST(GridToPixelTest, OutOfRangeViewsGiveDefinedValues) {
-  EXPECT_EQ(TruncToInt64(std::nan("")), 0);
-  EXPECT_EQ(TruncToInt64(1e300), std::numeric_limits<int64_t>::max());
-  EXPECT_EQ(TruncToInt64(-1e300), std::numeric_limits<int64_t>::min());
-  EXPECT_EQ(TruncToInt64(-2.9), -2);
   // Only the low 32 bits of a pixel count: 2^32 + 5 gives 5.
   EXPECT_EQ(GridToPixel(1, 0, 1.0 / 4294967296.0, 5, 0).x, 5);
 }

@@ -11,13 +11,6 @@
 
 namespace brinvel {
 
-namespace {
-
-// The value of pi that the view's scale is computed with.
-constexpr double kViewPi = 3.141592653589793;
-
-}  // namespace
-
 bool RenderMap(MapContext& map, TBitmap* bitmap, int32_t dx, int32_t dy, TNotifyEvent progress,
                const volatile uint8_t* abortFlag) {
   if (bitmap == nullptr) return false;
@@ -26,12 +19,8 @@ bool RenderMap(MapContext& map, TBitmap* bitmap, int32_t dx, int32_t dy, TNotify
 
   // A zoom of 0 or a damaged view gives an infinite or undefined scale; it is
   // refused like a scale of 0 and leaves the map with no view.
-  const double unitsPerPixel = map.BaseScale / (map.Zoom * kViewPi);
-  if (unitsPerPixel == 0.0 || !std::isfinite(unitsPerPixel)) {
-    map.UnitsPerPixel = 0.0;
-    return false;
-  }
-  map.UnitsPerPixel = unitsPerPixel;
+  const double unitsPerPixel = RefreshUnitsPerPixel(map);
+  if (unitsPerPixel == 0.0) return false;
 
   PixelWindow columns;
   PixelWindow rows;

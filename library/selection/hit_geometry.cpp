@@ -3,6 +3,8 @@
 
 #include <cmath>
 
+#include "projection/projection.h"
+
 namespace brinvel {
 
 namespace {
@@ -27,19 +29,6 @@ double RoundLength(double v) {
 bool OppositeSides(double a, double b) { return (a > 0 && b < 0) || (a < 0 && b > 0); }
 
 }  // namespace
-
-int64_t TruncTowardZero(double value) {
-  if (std::isnan(value)) return 0;
-  if (value >= kInt64Limit) return INT64_MAX;
-  if (value < -kInt64Limit) return INT64_MIN;
-  return static_cast<int64_t>(value);
-}
-
-int32_t GridToViewPixel(int32_t grid, double unitsPerPixel, int32_t origin) {
-  const uint64_t sum =
-      static_cast<uint64_t>(TruncTowardZero(grid / unitsPerPixel)) + static_cast<uint64_t>(int64_t{origin});
-  return static_cast<int32_t>(static_cast<uint32_t>(sum));
-}
 
 uint8_t RayCrossesSegment(HitPoint a, HitPoint b, HitPoint p) {
   if (a.y == b.y) {

@@ -43,12 +43,4 @@ uint8_t PointInPolygon(const MapContext& map, const int32_t* stream, int32_t off
 // Distance from P to the segment AB; lengths are rounded to four decimals.
 double DistanceToSegment(HitPoint p, HitPoint a, HitPoint b);
 
-// Truncation toward zero to 64 bits; NaN gives 0 and values beyond the
-// range saturate, so a damaged view never reaches an undefined conversion.
-int64_t TruncTowardZero(double value);
-
-// A grid coordinate as a whole pixel of the view: trunc(grid / unitsPerPixel)
-// + origin, kept to 32 bits as the renderer draws it.
-int32_t GridToViewPixel(int32_t grid, double unitsPerPixel, int32_t origin);
-
 }  // namespace brinvel

@@ -16,12 +16,9 @@ namespace brinvel {
 
 namespace {
 
-// The value of pi that the view's scale is computed with, as in drawing.
-constexpr double kViewPi = 3.141592653589793;
-
 // (pixel - origin) in grid units, truncated toward zero.
 int64_t PixelToGridUnits(int64_t pixel, int32_t origin, double unitsPerPixel) {
-  return TruncTowardZero(static_cast<double>(pixel - origin) * unitsPerPixel);
+  return TruncSaturating(static_cast<double>(pixel - origin) * unitsPerPixel);
 }
 
 // One category's selection state in the map, and the changed flag and held
@@ -75,9 +72,7 @@ uint8_t SelectObjectsAt(MapContext& map, TBitmap* bitmap, int32_t x, int32_t y, 
   if (text != nullptr) text[0] = '\0';
   // A zoom of 0 gives an infinite scale; like a scale of 0 it leaves the map
   // without a view, as drawing does.
-  const double unitsPerPixel = map.BaseScale / (map.Zoom * kViewPi);
-  map.UnitsPerPixel = std::isfinite(unitsPerPixel) ? unitsPerPixel : 0.0;
-  if (map.UnitsPerPixel == 0.0 || bitmap == nullptr) return 0;
+  if (RefreshUnitsPerPixel(map) == 0.0 || bitmap == nullptr) return 0;
 
   const double upp = map.UnitsPerPixel;
   const int32_t level = map.CurrentLevel;

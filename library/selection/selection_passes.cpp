@@ -7,6 +7,7 @@
 #include "selection/selection_passes.h"
 
 #include "context/type_styles.h"
+#include "projection/projection.h"
 #include "selection/hit_geometry.h"
 #include "selection/stream_records.h"
 
