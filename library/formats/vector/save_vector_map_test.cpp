@@ -12,6 +12,7 @@
 #include <string>
 #include <vector>
 
+#include "formats/vector/unprivileged_child.h"
 #include "formats/vector/vector_format.h"
 #include "formats/vector/vector_test_maps.h"
 #include "opening/open_map.h"
@@ -250,6 +251,66 @@ TEST(SaveToFile, SavingToALinkUpdatesTheFileItLeadsTo) {
   ASSERT_TRUE(SaveToFile((dir / "m.mp").c_str(), *map));
   EXPECT_TRUE(std::filesystem::is_symlink(dir / "m.lxv"));
   EXPECT_EQ(WordAt(ReadBytes(dir / "real/data.lxv"), 0), kVectorMagic);
+}
+
+TEST(SaveToFile, AFileTheCallerMayNotWriteIsRefusedAndKept) {
+  TempFolder dir;
+  auto map = SampleMap();
+  const std::vector<unsigned char> old(3000, 0x42);
+  const auto outcome = testing::RunUnprivileged(dir.path(), [&] {
+    testing::ChildChecks checks;
+    for (const char* name : {"ro.lxv", "rw.lxv"}) testing::WriteBytes(dir / name, old);
+    ::chmod((dir / "ro.lxv").c_str(), 0444);
+    std::filesystem::create_symlink("ro.lxv", dir / "link.lxv");
+    struct Case {
+      const char* given;
+      const char* written;
+      bool saves;
+    };
+    const Case cases[] = {
+        {"ro.mp", "ro.lxv", false},
+        {"link.mp", "ro.lxv", false},  // through a link to the read-only file
+        {"rw.mp", "rw.lxv", true},     // the folder itself takes the save
+        {"new.mp", "new.lxv", true},
+    };
+    for (const Case& c : cases) {
+      const bool saved = SaveToFile((dir / c.given).c_str(), *map);
+      checks.Expect(saved == c.saves, std::string(c.given) + ": wrong result");
+      const auto bytes = ReadBytes(dir / c.written);
+      checks.Expect(c.saves ? WordAt(bytes, 0) == kVectorMagic : bytes == old,
+                    std::string(c.written) + ": wrong content");
+    }
+    struct stat st;
+    checks.Expect(::stat((dir / "ro.lxv").c_str(), &st) == 0 && (st.st_mode & 0777) == 0444,
+                  "ro.lxv lost its mode");
+    checks.Expect(std::filesystem::is_symlink(dir / "link.lxv"), "the link is gone");
+    checks.Expect(dir.Entries() == std::vector<std::string>{"link.lxv", "new.lxv", "ro.lxv",
+                                                            "rw.lxv"},
+                  "a temporary file was left");
+    return checks.failures();
+  });
+  if (outcome.kind == testing::UnprivilegedOutcome::kCannotDropPrivileges) {
+    GTEST_SKIP() << outcome.detail;
+  }
+  ASSERT_EQ(outcome.kind, testing::UnprivilegedOutcome::kRan) << outcome.detail;
+  EXPECT_EQ(outcome.failures, "");
+  EXPECT_EQ(ReadBytes(dir / "ro.lxv"), old);
+}
+
+TEST(SaveToFile, ATargetThatIsNoRegularFileIsRefusedAndKept) {
+  TempFolder dir;
+  ASSERT_EQ(::mkfifo((dir / "fifo.lxv").c_str(), 0644), 0);
+  std::filesystem::create_directory(dir / "folder.lxv");
+  std::filesystem::create_symlink("fifo.lxv", dir / "tofifo.lxv");
+  const std::vector<std::string> before = dir.Entries();
+  auto map = SampleMap();
+  for (const char* given : {"fifo.mp", "folder.mp", "tofifo.mp"}) {
+    EXPECT_FALSE(SaveToFile((dir / given).c_str(), *map)) << given;
+  }
+  EXPECT_TRUE(std::filesystem::is_fifo(dir / "fifo.lxv"));
+  EXPECT_TRUE(std::filesystem::is_directory(dir / "folder.lxv"));
+  EXPECT_TRUE(std::filesystem::is_symlink(dir / "tofifo.lxv"));
+  EXPECT_EQ(dir.Entries(), before) << "no temporary left";
 }
 
 // Holds the process's file size limit low, as a full disk would, and
