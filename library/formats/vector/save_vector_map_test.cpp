@@ -6,6 +6,7 @@
 #include <signal.h>
 #include <sys/resource.h>
 #include <sys/stat.h>
+#include <unistd.h>
 
 #include <algorithm>
 #include <filesystem>
@@ -295,6 +296,11 @@ TEST(SaveToFile, AFileTheCallerMayNotWriteIsRefusedAndKept) {
   ASSERT_EQ(outcome.kind, testing::UnprivilegedOutcome::kRan) << outcome.detail;
   EXPECT_EQ(outcome.failures, "");
   EXPECT_EQ(ReadBytes(dir / "ro.lxv"), old);
+  if (::geteuid() == 0) {
+    // Root may write any file, so its save replaces the read-only one.
+    EXPECT_TRUE(SaveToFile((dir / "ro.mp").c_str(), *map));
+    EXPECT_EQ(WordAt(ReadBytes(dir / "ro.lxv"), 0), kVectorMagic);
+  }
 }
 
 TEST(SaveToFile, ATargetThatIsNoRegularFileIsRefusedAndKept) {
