@@ -75,8 +75,9 @@ BRINVEL_EXPORT uint8_t BRINVEL_CALL PrintPointMap(BrinvelHandle map, double zoom
                                                   double latitude, double* x, double* y);
 
 /* Saves the map in the own format; the path's extension becomes ".lxv".
- * 0 when the file cannot be created or written completely; an existing file
- * is replaced only after a complete write. */
+ * 0 when the file cannot be created or written completely, or when an
+ * existing file of that name is not a regular file or not writable by the
+ * caller; an existing file is replaced only after a complete write. */
 BRINVEL_EXPORT uint8_t BRINVEL_CALL SaveToFile(const char* path, BrinvelHandle map);
 
 /* Sets the view: origin, zoom, level (0..9 chooses it; any other value asks
@@ -131,8 +132,9 @@ BRINVEL_EXPORT uint8_t BRINVEL_CALL PointInsideCard(BrinvelHandle map, double lo
 BRINVEL_EXPORT uint8_t BRINVEL_CALL SetGetTypeProjections(uint8_t* projection, uint8_t set);
 
 /* Writes the atlas address index beside path (its extension becomes ".lxa").
- * 0 when anything fails; an existing index is replaced only after a complete
- * write. */
+ * 0 when anything fails, also when an existing file of that name is not a
+ * regular file or not writable by the caller; an existing index is replaced
+ * only after a complete write. */
 BRINVEL_EXPORT uint8_t BRINVEL_CALL FunctionHKEdition(const char* path, BrinvelHandle map);
 
 /* Re-projects the open map and/or re-sorts it by the current priorities.

@@ -4,6 +4,7 @@
 #include "formats/atlas/atlas_index.h"
 
 #include <gtest/gtest.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
 #include <algorithm>
@@ -17,6 +18,7 @@
 #include <vector>
 
 #include "context/type_styles.h"
+#include "formats/vector/unprivileged_child.h"
 #include "opening/open_map.h"
 #include "projection/projection.h"
 #include "selection/test_map_builder.h"
@@ -199,6 +201,33 @@ TEST_F(AtlasIndex, FailureLeavesTheOldIndexInPlace) {
   std::vector<std::string> left = Leftovers();
   std::sort(left.begin(), left.end());
   EXPECT_EQ(left, (std::vector<std::string>{"map.lxa", "taken.lxa"}));
+}
+
+TEST_F(AtlasIndex, AnIndexTheCallerMayNotWriteOrThatIsNoFileIsKept) {
+  auto map = WithoutView(HandMap().Detail(0, kBuilding, {{1, 1}}, "new"));
+  const std::string old = "old;;1.000000;1.000000\r\n";
+  const auto outcome = brinvel::testing::RunUnprivileged(dir_, [&] {
+    brinvel::testing::ChildChecks checks;
+    for (const char* name : {"ro.lxa", "rw.lxa"}) std::ofstream(dir_ / name, std::ios::binary) << old;
+    ::chmod((dir_ / "ro.lxa").c_str(), 0444);
+    checks.Expect(!WriteAtlasFile(*map, (dir_ / "ro.lxv").c_str()), "read-only index rewritten");
+    checks.Expect(ReadAll(dir_ / "ro.lxa") == old, "read-only index changed");
+    checks.Expect(WriteAtlasFile(*map, (dir_ / "rw.lxv").c_str()), "writable index refused");
+    checks.Expect(ReadAll(dir_ / "rw.lxa") == "new;;1.000000;1.000000\r\n", "writable index kept");
+    checks.Expect(Leftovers().size() == 2, "a temporary file was left");
+    return checks.failures();
+  });
+  if (outcome.kind == brinvel::testing::UnprivilegedOutcome::kCannotDropPrivileges) {
+    GTEST_SKIP() << outcome.detail;
+  }
+  ASSERT_EQ(outcome.kind, brinvel::testing::UnprivilegedOutcome::kRan) << outcome.detail;
+  EXPECT_EQ(outcome.failures, "");
+
+  // Something other than a regular file under the index's name.
+  ASSERT_EQ(::mkfifo((dir_ / "fifo.lxa").c_str(), 0644), 0);
+  EXPECT_FALSE(WriteAtlasFile(*map, (dir_ / "fifo.lxv").c_str()));
+  EXPECT_TRUE(fs::is_fifo(dir_ / "fifo.lxa"));
+  EXPECT_EQ(Leftovers().size(), 3u) << "a temporary file was left";
 }
 
 TEST_F(AtlasIndex, LongerOldIndexIsReplacedAsAWhole) {

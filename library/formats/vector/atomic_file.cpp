@@ -2,11 +2,12 @@
 #include "formats/vector/atomic_file.h"
 
 #include <fcntl.h>
+#include <sys/file.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
-#include <atomic>
 #include <cerrno>
+#include <cstdint>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
@@ -16,15 +17,75 @@ namespace {
 
 // Large enough that stream blocks go out in few system calls.
 constexpr size_t kBufferSize = size_t(1) << 20;
-// Names tried for the temporary before giving up on a crowded folder.
-constexpr int kTemporaryAttempts = 100;
-
-std::atomic<unsigned> g_temporarySerial{0};
+// The longest file name that common file systems take.
+constexpr size_t kMaxFileName = 255;
+// Ends the temporary's name: "." + the target's name + this.
+constexpr char kTemporarySuffix[] = ".saving";
+// Hex digits of the hash that stands for the end of a name too long to keep.
+constexpr size_t kHashDigits = 16;
 
 // The target's folder with its trailing '/', or "" for the working folder.
 std::string FolderPrefix(const std::string& path) {
   const size_t slash = path.find_last_of('/');
   return slash == std::string::npos ? std::string() : path.substr(0, slash + 1);
+}
+
+// 64-bit FNV-1a.
+uint64_t NameHash(const std::string& name) {
+  uint64_t hash = 0xcbf29ce484222325u;
+  for (unsigned char c : name) hash = (hash ^ c) * 0x100000001b3u;
+  return hash;
+}
+
+// True while path still names the file open at fd.
+bool StillNamed(int fd, const std::string& path) {
+  struct stat opened;
+  struct stat named;
+  return ::fstat(fd, &opened) == 0 && ::lstat(path.c_str(), &named) == 0 &&
+         opened.st_dev == named.st_dev && opened.st_ino == named.st_ino;
+}
+
+// Locks fd's file for the time of a save; false only when another save holds
+// it. A file system without locks cannot tell, and does not stop the save.
+bool Lock(int fd) { return ::flock(fd, LOCK_EX | LOCK_NB) == 0 || errno != EWOULDBLOCK; }
+
+// Removes what lies at a temporary's name, unless it is the locked file of a
+// save in progress: a file found unlocked was left by a save that was
+// killed. Links, FIFOs and the like are removed as names, never opened.
+bool RemoveStaleTemporary(const std::string& path) {
+  struct stat named;
+  if (::lstat(path.c_str(), &named) != 0) return errno == ENOENT;
+  if (S_ISREG(named.st_mode)) {
+    const int fd = ::open(path.c_str(), O_RDONLY | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC);
+    if (fd >= 0) {
+      // Removed under the lock, and only while the name leads to the locked file.
+      const bool stale = Lock(fd) && StillNamed(fd, path);
+      const bool removed = stale && (::unlink(path.c_str()) == 0 || errno == ENOENT);
+      ::close(fd);
+      return removed;
+    }
+    // Unreadable to the caller (it took the mode of a write-only target):
+    // no save can be told from it, and it goes like a stale one.
+  }
+  return ::unlink(path.c_str()) == 0 || errno == ENOENT;
+}
+
+// Creates the temporary afresh and locks it. O_EXCL and O_NOFOLLOW: the
+// bytes never go through a link or into a FIFO found at the name.
+int CreateTemporary(const std::string& path) {
+  for (int attempt = 0; attempt < 2; ++attempt) {
+    // 0666 less the umask, the permissions a plain new file gets.
+    const int fd = ::open(path.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, 0666);
+    if (fd >= 0) {
+      // In the moment before the lock another save may have taken the new
+      // file for a stale one; it then removes it, and this save gives way.
+      if (Lock(fd) && StillNamed(fd, path)) return fd;
+      ::close(fd);
+      return -1;
+    }
+    if (errno != EEXIST || !RemoveStaleTemporary(path)) return -1;
+  }
+  return -1;
 }
 
 }  // namespace
@@ -33,8 +94,22 @@ AtomicFile::AtomicFile(std::string target) : target_(std::move(target)) {}
 
 AtomicFile::~AtomicFile() { Discard(); }
 
+std::string AtomicFile::TemporaryPathFor(const std::string& target) {
+  const std::string folder = FolderPrefix(target);
+  const std::string name = target.substr(folder.size());
+  std::string temporary = "." + name + kTemporarySuffix;
+  if (temporary.size() > kMaxFileName) {
+    // The start of the name, and a hash of all of it in place of the rest.
+    char hash[kHashDigits + 1];
+    std::snprintf(hash, sizeof hash, "%016llx", static_cast<unsigned long long>(NameHash(name)));
+    const size_t keep = kMaxFileName - 2 - kHashDigits - (sizeof kTemporarySuffix - 1);
+    temporary = "." + name.substr(0, keep) + "-" + hash + kTemporarySuffix;
+  }
+  return folder + temporary;
+}
+
 bool AtomicFile::Create() {
-  if (target_.empty()) return false;
+  if (target_.empty() || fd_ >= 0) return false;
   // Saving to a link updates the file it leads to, as writing through it
   // would, and leaves the link in place.
   struct stat link;
@@ -45,26 +120,22 @@ bool AtomicFile::Create() {
       std::free(resolved);
     }
   }
-  for (int attempt = 0; attempt < kTemporaryAttempts && fd_ < 0; ++attempt) {
-    char suffix[48];
-    // A short hidden name, so that a target name near the length limit
-    // still leaves room for it.
-    std::snprintf(suffix, sizeof suffix, ".lxv-save-%ld-%u.tmp", static_cast<long>(::getpid()),
-                  g_temporarySerial.fetch_add(1));
-    temporary_ = FolderPrefix(target_) + suffix;
-    // 0666 less the umask, the permissions a plain new file gets.
-    fd_ = ::open(temporary_.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0666);
-    if (fd_ < 0 && errno != EEXIST) break;
-  }
-  if (fd_ < 0) {
-    temporary_.clear();
+  // The rename replaces whatever the name holds, and needs only a writable
+  // folder: it may replace only what the caller could rewrite in place, a
+  // regular file that it may write.
+  struct stat existing;
+  const bool exists = ::stat(target_.c_str(), &existing) == 0;
+  if (!exists && errno != ENOENT) return false;
+  if (exists && (!S_ISREG(existing.st_mode) ||
+                 ::faccessat(AT_FDCWD, target_.c_str(), W_OK, AT_EACCESS) != 0)) {
     return false;
   }
+  const std::string temporary = TemporaryPathFor(target_);
+  fd_ = CreateTemporary(temporary);
+  if (fd_ < 0) return false;
+  temporary_ = temporary;
   // A replaced file keeps its permissions, as when it is rewritten in place.
-  struct stat existing;
-  if (::stat(target_.c_str(), &existing) == 0 && S_ISREG(existing.st_mode)) {
-    (void)::fchmod(fd_, existing.st_mode & 07777);
-  }
+  if (exists) (void)::fchmod(fd_, existing.st_mode & 07777);
   buffer_.reset(new unsigned char[kBufferSize]);
   used_ = 0;
   failed_ = false;
@@ -115,16 +186,21 @@ unsigned char* AtomicFile::Reserve(size_t size) {
 
 bool AtomicFile::Commit() {
   if (fd_ < 0) return false;
-  bool ok = Flush();
-  ok = ok && ::fsync(fd_) == 0;
+  bool ok = Flush() && ::fsync(fd_) == 0;
+  // A duplicate keeps the lock while the file is closed and renamed.
+  const int held = ::fcntl(fd_, F_DUPFD_CLOEXEC, 0);
+  ok = ok && held >= 0;
   ok = (::close(fd_) == 0) && ok;
-  fd_ = -1;
-  ok = ok && ::rename(temporary_.c_str(), target_.c_str()) == 0;
+  fd_ = held;
+  // Only this save's own file goes in place, never one that replaced it.
+  ok = ok && StillNamed(fd_, temporary_) && ::rename(temporary_.c_str(), target_.c_str()) == 0;
   if (!ok) {
     Discard();
     return false;
   }
   temporary_.clear();
+  ::close(fd_);
+  fd_ = -1;
   // The rename itself lasts once the folder is synced; a folder that cannot
   // be synced does not undo a complete save.
   const std::string prefix = FolderPrefix(target_);
@@ -139,13 +215,13 @@ bool AtomicFile::Commit() {
 
 void AtomicFile::Discard() {
   if (fd_ >= 0) {
+    // Removed while this save still holds it locked, and only while the
+    // name leads to this save's file.
+    if (!temporary_.empty() && StillNamed(fd_, temporary_)) ::unlink(temporary_.c_str());
     ::close(fd_);
     fd_ = -1;
   }
-  if (!temporary_.empty()) {
-    ::unlink(temporary_.c_str());
-    temporary_.clear();
-  }
+  temporary_.clear();
 }
 
 }  // namespace brinvel

@@ -17,7 +17,11 @@ class AtomicFile {
   AtomicFile(const AtomicFile&) = delete;
   AtomicFile& operator=(const AtomicFile&) = delete;
 
-  // Creates the temporary file; false when the folder refuses it.
+  // Creates the temporary file. False, with nothing created, when the
+  // target exists but is not a regular file or the caller may not write it
+  // (the rename would replace what an in-place write could not), when the
+  // folder refuses the temporary, or when another save of the same target
+  // is in progress.
   bool Create();
 
   // Buffers the bytes; a failed write is remembered and fails Commit.
@@ -30,7 +34,10 @@ class AtomicFile {
   // target. False when any of it failed.
   bool Commit();
 
-  const std::string& temporaryPath() const { return temporary_; }
+  // The temporary file of target: a hidden name beside it, one per target
+  // and the same for every save of it, so that what a killed save left is
+  // found and removed by the next save.
+  static std::string TemporaryPathFor(const std::string& target);
 
  private:
   bool Flush();

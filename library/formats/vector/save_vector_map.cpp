@@ -59,7 +59,8 @@ void WriteLevelBlock(AtomicFile& file, const MapContext& map, int l) {
 }  // namespace
 
 void WriteStringBlock(AtomicFile& file, std::string_view text) {
-  const size_t length = std::min(StoredLength(text), kMaxStoredString);
+  // The same cut that the header's length words count.
+  const size_t length = size_t(StoredStringBytes(text)) - 1;
   unsigned char* out = file.Reserve(length + 1);
   TransformBytes(reinterpret_cast<const unsigned char*>(text.data()), out, length);
   out[length] = 0;

@@ -13,8 +13,9 @@ class AtomicFile;
 
 // Worker of the SaveToFile export: the path's extension becomes ".lxv".
 // False, leaving any existing file untouched, when the path is empty or
-// longer than 2047 characters after the change, the map is inconsistent, or
-// any step of creating, writing, syncing or renaming the file fails.
+// longer than 2047 characters after the change, the map is inconsistent, the
+// existing file is not a regular file the caller may write, or any step of
+// creating, writing, syncing or renaming the file fails.
 bool SaveToFile(const char* path, MapContext& map);
 
 // Writes header, name, copyright, LevelScales and the level blocks of levels

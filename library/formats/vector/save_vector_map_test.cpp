@@ -6,13 +6,17 @@
 #include <signal.h>
 #include <sys/resource.h>
 #include <sys/stat.h>
+#include <unistd.h>
 
+#include <algorithm>
 #include <filesystem>
 #include <string>
 #include <vector>
 
+#include "formats/vector/unprivileged_child.h"
 #include "formats/vector/vector_format.h"
 #include "formats/vector/vector_test_maps.h"
+#include "opening/open_map.h"
 
 namespace brinvel {
 namespace {
@@ -112,19 +116,55 @@ TEST(SaveToFile, LaysOutTextsScalesAndTheTenPartsOfEachLevel) {
   EXPECT_EQ(std::vector<unsigned char>(bytes.begin() + kHeaderBytes, bytes.end()), e.bytes);
 }
 
-TEST(SaveToFile, CutsStringsAt1023BytesButCountsThemWhole) {
-  auto map = testing::MapBuilder().Poi(0, 0x2a00, 1, 1, std::string(1100, 'x')).Build();
-  map->Name = std::string(1500, 'n');
-  TempFolder dir;
-  ASSERT_TRUE(SaveToFile((dir / "m.lxv").c_str(), *map));
-  const auto bytes = ReadBytes(dir / "m.lxv");
-  EXPECT_EQ(WordAt(bytes, 4 * kHdrPoiLabelBytes), 1101);
-  EXPECT_EQ(WordAt(bytes, 4 * kHdrNameLength), 1501);
-  // Name, copyright, scales, POI label, POI stream.
-  const size_t expected = kHeaderBytes + 1024 + 11 + 40 + 1024 + 36;
-  ASSERT_EQ(bytes.size(), expected);
-  EXPECT_EQ(bytes[kHeaderBytes + 1022], uint8_t('n' ^ 0xFF));
-  EXPECT_EQ(bytes[kHeaderBytes + 1023], 0);
+TEST(SaveToFile, LengthWordsCountTheBytesStoredAfterTheCutAt1023) {
+  // One POI with a label of the given length, and a name and copyright of
+  // that length: the file is the header, these three strings, the scales
+  // and the POI record, so each length word must be the size of its string.
+  const size_t lengths[] = {0, 1, 1022, 1023, 1024, 1100, 3000};
+  for (size_t n : lengths) {
+    auto map = testing::MapBuilder().Poi(0, 0x2a00, 1, 1, std::string(n, 'x')).Build();
+    map->Name = std::string(n, 'n');
+    map->Copyright = std::string(n, 'c');
+    TempFolder dir;
+    ASSERT_TRUE(SaveToFile((dir / "m.lxv").c_str(), *map)) << n;
+    const auto bytes = ReadBytes(dir / "m.lxv");
+    const int32_t stored = int32_t(std::min<size_t>(n, 1023)) + 1;
+    EXPECT_EQ(WordAt(bytes, 4 * kHdrNameLength), stored) << n;
+    EXPECT_EQ(WordAt(bytes, 4 * kHdrCopyrightLength), stored) << n;
+    EXPECT_EQ(WordAt(bytes, 4 * kHdrPoiLabelBytes), stored) << n;
+    ASSERT_EQ(bytes.size(), size_t(kHeaderBytes + 3 * stored + 40 + 36)) << n;
+    EXPECT_EQ(bytes[kHeaderBytes + size_t(stored) - 1], 0) << n;
+    if (n > 0) {
+      EXPECT_EQ(bytes[kHeaderBytes + size_t(stored) - 2], uint8_t('n' ^ 0xFF)) << n;
+    }
+  }
+}
+
+TEST(SaveToFile, AMapWithALongNameOrCopyrightOpensAgain) {
+  struct Case {
+    size_t name;
+    size_t copyright;
+  };
+  const Case cases[] = {{2000, 10}, {10, 3000}, {5000, 5000}};
+  for (const Case& c : cases) {
+    auto map = testing::MapBuilder().Poi(0, 0x2a00, 1, 1, "Cafe").Build();
+    map->Name = std::string(c.name, 'n');
+    map->Copyright = std::string(c.copyright, 'c');
+    TempFolder dir;
+    ASSERT_TRUE(SaveToFile((dir / "m.lxv").c_str(), *map));
+    char name[1024], copyright[1024];
+    double west, south, east, north;
+    int32_t lowest, highest;
+    uint8_t projection;
+    MapContext* opened = CreateMap((dir / "m.lxv").c_str(), MapInfo{name, copyright, &west, &south,
+                                                                   &east, &north, &lowest,
+                                                                   &highest, &projection});
+    ASSERT_NE(opened, nullptr) << c.name << " " << c.copyright;
+    EXPECT_EQ(std::string(name), std::string(std::min<size_t>(c.name, 1023), 'n'));
+    EXPECT_EQ(std::string(copyright), std::string(std::min<size_t>(c.copyright, 1023), 'c'));
+    EXPECT_EQ(opened->PoiLabels[0][0].str(), "Cafe");
+    CloseMapHandle(opened);
+  }
 }
 
 TEST(SaveToFile, ChangesTheExtensionOfTheFileNameOnly) {
@@ -212,6 +252,71 @@ TEST(SaveToFile, SavingToALinkUpdatesTheFileItLeadsTo) {
   ASSERT_TRUE(SaveToFile((dir / "m.mp").c_str(), *map));
   EXPECT_TRUE(std::filesystem::is_symlink(dir / "m.lxv"));
   EXPECT_EQ(WordAt(ReadBytes(dir / "real/data.lxv"), 0), kVectorMagic);
+}
+
+TEST(SaveToFile, AFileTheCallerMayNotWriteIsRefusedAndKept) {
+  TempFolder dir;
+  auto map = SampleMap();
+  const std::vector<unsigned char> old(3000, 0x42);
+  const auto outcome = testing::RunUnprivileged(dir.path(), [&] {
+    testing::ChildChecks checks;
+    for (const char* name : {"ro.lxv", "rw.lxv"}) testing::WriteBytes(dir / name, old);
+    ::chmod((dir / "ro.lxv").c_str(), 0444);
+    std::filesystem::create_symlink("ro.lxv", dir / "link.lxv");
+    struct Case {
+      const char* given;
+      const char* written;
+      bool saves;
+    };
+    const Case cases[] = {
+        {"ro.mp", "ro.lxv", false},
+        {"link.mp", "ro.lxv", false},  // through a link to the read-only file
+        {"rw.mp", "rw.lxv", true},     // the folder itself takes the save
+        {"new.mp", "new.lxv", true},
+    };
+    for (const Case& c : cases) {
+      const bool saved = SaveToFile((dir / c.given).c_str(), *map);
+      checks.Expect(saved == c.saves, std::string(c.given) + ": wrong result");
+      const auto bytes = ReadBytes(dir / c.written);
+      checks.Expect(c.saves ? WordAt(bytes, 0) == kVectorMagic : bytes == old,
+                    std::string(c.written) + ": wrong content");
+    }
+    struct stat st;
+    checks.Expect(::stat((dir / "ro.lxv").c_str(), &st) == 0 && (st.st_mode & 0777) == 0444,
+                  "ro.lxv lost its mode");
+    checks.Expect(std::filesystem::is_symlink(dir / "link.lxv"), "the link is gone");
+    checks.Expect(dir.Entries() == std::vector<std::string>{"link.lxv", "new.lxv", "ro.lxv",
+                                                            "rw.lxv"},
+                  "a temporary file was left");
+    return checks.failures();
+  });
+  if (outcome.kind == testing::UnprivilegedOutcome::kCannotDropPrivileges) {
+    GTEST_SKIP() << outcome.detail;
+  }
+  ASSERT_EQ(outcome.kind, testing::UnprivilegedOutcome::kRan) << outcome.detail;
+  EXPECT_EQ(outcome.failures, "");
+  EXPECT_EQ(ReadBytes(dir / "ro.lxv"), old);
+  if (::geteuid() == 0) {
+    // Root may write any file, so its save replaces the read-only one.
+    EXPECT_TRUE(SaveToFile((dir / "ro.mp").c_str(), *map));
+    EXPECT_EQ(WordAt(ReadBytes(dir / "ro.lxv"), 0), kVectorMagic);
+  }
+}
+
+TEST(SaveToFile, ATargetThatIsNoRegularFileIsRefusedAndKept) {
+  TempFolder dir;
+  ASSERT_EQ(::mkfifo((dir / "fifo.lxv").c_str(), 0644), 0);
+  std::filesystem::create_directory(dir / "folder.lxv");
+  std::filesystem::create_symlink("fifo.lxv", dir / "tofifo.lxv");
+  const std::vector<std::string> before = dir.Entries();
+  auto map = SampleMap();
+  for (const char* given : {"fifo.mp", "folder.mp", "tofifo.mp"}) {
+    EXPECT_FALSE(SaveToFile((dir / given).c_str(), *map)) << given;
+  }
+  EXPECT_TRUE(std::filesystem::is_fifo(dir / "fifo.lxv"));
+  EXPECT_TRUE(std::filesystem::is_directory(dir / "folder.lxv"));
+  EXPECT_TRUE(std::filesystem::is_symlink(dir / "tofifo.lxv"));
+  EXPECT_EQ(dir.Entries(), before) << "no temporary left";
 }
 
 // Holds the process's file size limit low, as a full disk would, and

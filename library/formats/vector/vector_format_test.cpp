@@ -66,12 +66,13 @@ TEST(DegreeWords, ADecodedWordSavesAsTheSameWord) {
   }
 }
 
-TEST(LabelBytes, CountsLengthPlusOneOfTheFirstCountEntries) {
+TEST(LabelBytes, CountsTheStoredBytesOfTheFirstCountEntries) {
   const std::string longLabel(1100, 'x');
   const RcString labels[] = {RcString("Park"), RcString(""), RcString(longLabel), RcString("tail")};
   EXPECT_EQ(LabelBytes(labels, 2), 5 + 1);
-  // Not cut to the 1023 stored bytes: the header word then exceeds the block.
-  EXPECT_EQ(LabelBytes(labels, 3), 5 + 1 + 1101);
+  // A long label counts the 1023 bytes that are stored of it, so that the
+  // header word is the size of the block.
+  EXPECT_EQ(LabelBytes(labels, 3), 5 + 1 + 1024);
   EXPECT_EQ(LabelBytes(labels, 0), 0);
   EXPECT_EQ(LabelBytes(nullptr, 3), 3) << "absent entries count 1 each";
 }

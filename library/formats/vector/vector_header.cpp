@@ -1,6 +1,8 @@
 // Filling the header of the own vector format from a map.
 #include "formats/vector/vector_header.h"
 
+#include <algorithm>
+
 namespace brinvel {
 namespace {
 
@@ -11,10 +13,14 @@ int32_t WrapAdd(int32_t a, int64_t b) {
 
 }  // namespace
 
+int32_t StoredStringBytes(std::string_view text) {
+  return int32_t(std::min(StoredLength(text), kMaxStoredString)) + 1;
+}
+
 int32_t LabelBytes(const RcString* labels, int32_t count) {
   int32_t total = 0;
   for (int32_t i = 0; i < count; ++i) {
-    total = WrapAdd(total, int64_t(labels ? StoredLength(labels[i].view()) : 0) + 1);
+    total = WrapAdd(total, labels ? StoredStringBytes(labels[i].view()) : 1);
   }
   return total;
 }
@@ -56,8 +62,10 @@ VectorMapHeader MakeVectorMapHeader(const MapContext& map) {
   w[kHdrCentreLat] = EncodeDegrees(map.CentreLat);
   w[kHdrCheckWord] =
       VectorCheckWord(map.AreaWords[0], map.DetailWords[0], map.PolylineWords[0], map.PoiWords[0]);
-  w[kHdrNameLength] = WrapAdd(0, int64_t(StoredLength(map.Name)) + 1);
-  w[kHdrCopyrightLength] = WrapAdd(0, int64_t(StoredLength(map.Copyright)) + 1);
+  // The reader's size test adds these two words: a length beyond what was
+  // stored would make a map with a long name or copyright refuse to open.
+  w[kHdrNameLength] = StoredStringBytes(map.Name);
+  w[kHdrCopyrightLength] = StoredStringBytes(map.Copyright);
   w[kHdrUnitsPerDegree] = map.UnitsPerDegree;
   w[kHdrProjection] = map.Projection;
   w[kHdrLevelCount] = map.LevelCount;

@@ -2,6 +2,7 @@
 #pragma once
 
 #include <cstdint>
+#include <string_view>
 
 #include "context/map_context.h"
 #include "formats/vector/vector_format.h"
@@ -12,8 +13,12 @@ struct VectorMapHeader {
   int32_t words[kHeaderWords];
 };
 
-// Sum over the first count labels of their length + 1 (an absent array
-// counts 1 per entry); lengths are the full ones, not cut to 1023 bytes.
+// Bytes that one stored string takes in the file: its length cut to 1023,
+// plus its terminator.
+int32_t StoredStringBytes(std::string_view text);
+
+// Size of a label block: StoredStringBytes summed over the first count
+// labels (an absent array counts 1 per entry).
 int32_t LabelBytes(const RcString* labels, int32_t count);
 
 // Every header word from the map as it stands (counts of all ten levels).
