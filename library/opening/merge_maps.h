@@ -28,9 +28,14 @@ bool BuildMergedMap(MapContext& merged, const MapContext& first, const MapContex
 // was, whatever the outcome.
 MapContext* MergeMaps(const MapContext& first, const MapContext& second);
 
+// Whether a map holds any object on any level. A text map without one has
+// no box of its own (the reader leaves it at 0).
+bool HoldsObjects(const MapContext& map);
+
 // What became of one further map file.
 enum class FurtherMap {
   kMerged,   // merged into a new map
+  kEmpty,    // opened, but holds no object: nothing to merge
   kMissing,  // cannot be read, yields no map, or cannot be merged
 };
 

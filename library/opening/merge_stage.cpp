@@ -60,7 +60,8 @@ void MergeAtlasMaps(MapContext*& open, const std::string& path, const MapInfo& i
   }
 }
 
-// Each chain runs up to its first missing number.
+// Each chain runs up to its first missing number; a map without objects is
+// skipped and the chain goes on behind it.
 void MergeNumberedMaps(MapContext*& open, const std::string& path, const MapInfo& info) {
   const std::string base = BasePath(path);
   for (const char* ext : {".mp", ".lxv"}) {
@@ -94,6 +95,8 @@ MergeResult OpenAndMergeMap(const std::string& path, const MapContext& open) {
                                MapExtension(path), discarded));
   }  // the image is freed before the merge allocates
   if (!further) return {FurtherMap::kMissing, nullptr};
+  // Nothing to add, and its box (0 for a text map without pairs) is no place.
+  if (!HoldsObjects(*further)) return {FurtherMap::kEmpty, nullptr};
   std::unique_ptr<MapContext> merged(MergeMaps(open, *further));
   if (!merged) return {FurtherMap::kMissing, nullptr};
   return {FurtherMap::kMerged, std::move(merged)};
