@@ -9,11 +9,13 @@
 #include <fstream>
 #include <initializer_list>
 #include <iterator>
+#include <memory>
 #include <new>
 #include <set>
 #include <string>
 #include <string_view>
 
+#include "formats/vector/save_vector_map.h"
 #include "formats/vector/vector_test_maps.h"
 #include "opening/open_map.h"
 #include "projection/projection.h"
@@ -34,11 +36,12 @@ struct Piece {
   double south, west, north, east;
 };
 
-// The open city, two atlas maps, and an extension map further west.
+// The open city, two atlas maps (one in the own format), and an extension
+// map further west.
 constexpr Piece kPieces[] = {
     {"city", "city.mp", 55.74, 37.60, 55.76, 37.63},
     {"north", "Atlas/city/north.mp", 55.80, 37.61, 55.81, 37.62},
-    {"east", "Atlas/city/east.mp", 55.75, 37.70, 55.76, 37.71},
+    {"east", "Atlas/city/east.lxv", 55.75, 37.70, 55.76, 37.71},
     {"west", "city_ext0.mp", 55.70, 36.90, 55.72, 36.95},
 };
 
@@ -96,8 +99,19 @@ class CreateMapOutOfMemoryTest : public ::testing::Test {
  protected:
   void SetUp() override {
     for (const Piece& p : kPieces) {
-      fs::create_directories((fs::path(dir_.path()) / p.file).parent_path());
-      std::ofstream(dir_ / p.file, std::ios::binary) << PieceText(p);
+      const fs::path file = fs::path(dir_.path()) / p.file;
+      fs::create_directories(file.parent_path());
+      if (file.extension() != ".lxv") {
+        std::ofstream(file, std::ios::binary) << PieceText(p);
+        continue;
+      }
+      const std::string source = dir_ / "source.mp";
+      std::ofstream(source, std::ios::binary) << PieceText(p);
+      Outputs out;
+      std::unique_ptr<MapContext> map(CreateMap(source.c_str(), out.info()));
+      ASSERT_NE(map, nullptr);
+      ASSERT_TRUE(SaveToFile(file.c_str(), *map));
+      fs::remove(source);
     }
     // A first open fills whatever the library keeps for its lifetime, so
     // that the block counts below see only what one open leaves behind.
