@@ -95,7 +95,8 @@ MergeResult OpenAndMergeMap(const std::string& path, const MapContext& open) {
                                MapExtension(path), discarded));
   }  // the image is freed before the merge allocates
   if (!further) return {FurtherMap::kMissing, nullptr};
-  // Nothing to add, and its box (0 for a text map without pairs) is no place.
+  // A map without objects adds nothing, and its box (left at 0 by the text
+  // reader) would only widen the common box.
   if (!HoldsObjects(*further)) return {FurtherMap::kEmpty, nullptr};
   std::unique_ptr<MapContext> merged(MergeMaps(open, *further));
   if (!merged) return {FurtherMap::kMissing, nullptr};
