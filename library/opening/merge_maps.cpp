@@ -46,12 +46,32 @@ void ReprojectPart(const MapContext& source, int level, int32_t* stream, int32_t
 
 }  // namespace
 
+bool HoldsObjects(const MapContext& map) {
+  for (int l = 0; l < kLevels; ++l) {
+    if (map.AreaCount[l] != 0 || map.DetailCount[l] != 0 || map.PolylineCount[l] != 0 ||
+        map.PoiCount[l] != 0 || map.AreaWords[l] != 0 || map.DetailWords[l] != 0 ||
+        map.PolylineWords[l] != 0 || map.PoiWords[l] != 0 || map.CoverageCount[l] != 0) {
+      return true;
+    }
+  }
+  return false;
+}
+
 CommonGrid ComputeCommonGrid(const MapContext& first, const MapContext& second) {
   CommonGrid grid{};
-  grid.west = std::min(first.West, second.West);
-  grid.south = std::min(first.South, second.South);
-  grid.east = std::max(first.East, second.East);
-  grid.north = std::max(first.North, second.North);
+  if (!HoldsObjects(first) && HoldsObjects(second)) {
+    // A map without objects has no box to take part: the second map's is
+    // the common one.
+    grid.west = second.West;
+    grid.south = second.South;
+    grid.east = second.East;
+    grid.north = second.North;
+  } else {
+    grid.west = std::min(first.West, second.West);
+    grid.south = std::min(first.South, second.South);
+    grid.east = std::max(first.East, second.East);
+    grid.north = std::max(first.North, second.North);
+  }
   grid.cosine = std::cos((grid.north + grid.south) * (kPi / 360.0));
   const double width = (grid.east - grid.west) * grid.cosine;
   const double height = std::max(grid.north - grid.south,

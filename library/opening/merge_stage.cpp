@@ -30,55 +30,91 @@ std::string FileNameOf(const std::string& path) {
   return slash == std::string::npos ? path : path.substr(slash + 1);
 }
 
-// Merges one candidate; on success the merged map replaces the open one.
-bool MergeCandidate(MapContext*& open, const std::string& candidate, const MapInfo& info) {
-  std::unique_ptr<MapContext> merged(OpenAndMergeMap(candidate, *open));
-  if (!merged) return false;
-  ReportMapInfo(*merged, info);
+// Merges one candidate; once merged, the merged map replaces the open one
+// and the outputs are refreshed from it. Both happen together at the end,
+// after the last step that may throw, so that whatever fails before leaves
+// the open map and its outputs as they were.
+FurtherMap MergeCandidate(MapContext*& open, const std::string& candidate, const MapInfo& info) {
+  MergeResult result = OpenAndMergeMap(candidate, *open);
+  if (result.outcome != FurtherMap::kMerged) return result.outcome;
+  ReportMapInfo(*result.merged, info);
   delete open;
-  open = merged.release();
-  return true;
+  open = result.merged.release();
+  return FurtherMap::kMerged;
 }
 
-}  // namespace
-
-MapContext* OpenAndMergeMap(const std::string& path, const MapContext& open) {
-  std::vector<unsigned char> image;
-  if (!ReadMapFile(path, image)) return nullptr;
-  char name[1024], copyright[1024];
-  double west, south, east, north;
-  int32_t lowest, highest;
-  uint8_t projection;
-  const MapInfo discarded{name, copyright, &west, &south, &east, &north, &lowest, &highest,
-                          &projection};
-  std::unique_ptr<MapContext> second(OpenMapImage(static_cast<int32_t>(image.size()), image.data(),
-                                                  MapExtension(path), discarded));
-  image = {};
-  if (!second) return nullptr;
-  return MergeMaps(open, *second);
-}
-
-MapContext* MergeStage(MapContext* open, const std::string& path, const MapInfo& info) {
-  const std::string base = BasePath(path);
+void MergeAtlasMaps(MapContext*& open, const std::string& path, const MapInfo& info) {
   const std::string folder = MapFolder(path);
-
-  if (!folder.empty()) {
-    const std::string atlas = folder + "/Atlas/" + FileNameOf(base) + "/";
-    for (const std::string& entry : platform::ListFolderFiles(atlas)) {
+  if (folder.empty()) return;
+  const std::string atlas = folder + "/Atlas/" + FileNameOf(BasePath(path)) + "/";
+  for (const std::string& entry : platform::ListFolderFiles(atlas)) {
+    try {
       const std::string candidate = atlas + entry;
       // Only the exact lower-case extensions take part here, unlike the
       // reader choice, which ignores case.
       const std::string ext = MapExtension(candidate);
-      if (ext != ".mp" && ext != ".lxv") continue;
-      MergeCandidate(open, candidate, info);
+      if (ext == ".mp" || ext == ".lxv") MergeCandidate(open, candidate, info);
+    } catch (...) {
+      // A merge that fails, for lack of memory too, skips the entry.
     }
   }
+}
 
+// Each chain runs up to its first missing number; a map without objects is
+// skipped and the chain goes on behind it.
+void MergeNumberedMaps(MapContext*& open, const std::string& path, const MapInfo& info) {
+  const std::string base = BasePath(path);
   for (const char* ext : {".mp", ".lxv"}) {
     for (int n = 0; n <= kMaxExtensionNumber; ++n) {
-      const std::string candidate = base + "_ext" + std::to_string(n) + ext;
-      if (!MergeCandidate(open, candidate, info)) break;
+      FurtherMap outcome = FurtherMap::kMissing;
+      try {
+        outcome = MergeCandidate(open, base + "_ext" + std::to_string(n) + ext, info);
+      } catch (...) {
+        // A merge that fails, for lack of memory too, ends the chain as a
+        // missing file does.
+      }
+      if (outcome == FurtherMap::kMissing) break;
     }
+  }
+}
+
+}  // namespace
+
+MergeResult OpenAndMergeMap(const std::string& path, const MapContext& open) {
+  std::unique_ptr<MapContext> further;
+  {
+    std::vector<unsigned char> image;
+    if (!ReadMapFile(path, image)) return {FurtherMap::kMissing, nullptr};
+    char name[1024], copyright[1024];
+    double west, south, east, north;
+    int32_t lowest, highest;
+    uint8_t projection;
+    const MapInfo discarded{name, copyright, &west, &south, &east, &north, &lowest, &highest,
+                            &projection};
+    further.reset(OpenMapImage(static_cast<int32_t>(image.size()), image.data(),
+                               MapExtension(path), discarded));
+  }  // the image is freed before the merge allocates
+  if (!further) return {FurtherMap::kMissing, nullptr};
+  // A map without objects adds nothing, and its box (left at 0 by the text
+  // reader) would only widen the common box.
+  if (!HoldsObjects(*further)) return {FurtherMap::kEmpty, nullptr};
+  std::unique_ptr<MapContext> merged(MergeMaps(open, *further));
+  if (!merged) return {FurtherMap::kMissing, nullptr};
+  return {FurtherMap::kMerged, std::move(merged)};
+}
+
+MapContext* MergeStage(MapContext* open, const std::string& path, const MapInfo& info) noexcept {
+  // open is always a whole map that the outputs describe, so any failure
+  // here, lack of memory included, ends the step with open as it stands.
+  try {
+    MergeAtlasMaps(open, path, info);
+  } catch (...) {
+    // The atlas folder could not be listed: no atlas scan.
+  }
+  try {
+    MergeNumberedMaps(open, path, info);
+  } catch (...) {
+    // The numbered paths could not be formed: no chains.
   }
   return open;
 }

@@ -2,6 +2,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cmath>
 #include <cstring>
 #include <filesystem>
 #include <fstream>
@@ -273,6 +274,103 @@ TEST_F(MergeTest, SecondMapsCoverageEntriesPointAtItsCoveragePolygons) {
   EXPECT_EQ(PointInsideCoverage(*map, 36.15, 54.15), 1);
   EXPECT_EQ(PointInsideCoverage(*map, 37.1, 55.1), 1);
   EXPECT_EQ(PointInsideCoverage(*map, 36.6, 54.6), 0);
+}
+
+// A small city, W 37.60 S 55.74 E 37.63 N 55.76.
+const char kSmallCity[] =
+    "[IMG ID]\nName=City\n[END-IMG ID]\n"
+    "[POLYLINE]\nType=0x0\nLabel=city\nData0=(55.74,37.60),(55.76,37.63)\n[END]\n";
+
+// A further map without any object gives no box: merging it would widen the
+// common box to longitude and latitude 0. It is skipped, and a numbered
+// chain goes on behind it.
+TEST_F(MergeTest, FurtherMapsWithoutObjectsChangeNothing) {
+  const std::string header = "[IMG ID]\nName=Empty\nLevels=2\nLevel0=24\n[END-IMG ID]\n";
+  struct Case {
+    const char* what;
+    const char* file;      // the map without objects
+    std::string text;      // its text, saved in the own format for a .lxv file
+    const char* follower;  // a map merged after it, inside the city's box
+    std::set<std::string> labels;
+  } cases[] = {
+      {"empty extension", "city_ext0.mp", "", "city_ext1.mp", {"city", "follower"}},
+      {"header-only extension", "city_ext0.mp", header, "city_ext1.mp", {"city", "follower"}},
+      {"extension without a valid pair", "city_ext0.mp",
+       header + "[POLYLINE]\nType=0x0\nData0=(x,y),(55.1)\n[END]\n[POI]\nData0=\n[END]\n",
+       "city_ext1.mp", {"city", "follower"}},
+      {"own-format extension", "city_ext0.lxv", header, "city_ext1.lxv", {"city", "follower"}},
+      {"empty atlas map", "Atlas/city/empty.mp", "", "city_ext0.mp", {"city", "follower"}},
+  };
+  const std::string follower =
+      "[IMG ID]\nName=F\n[END-IMG ID]\n"
+      "[POLYLINE]\nType=0x0\nLabel=follower\nData0=(55.75,37.61),(55.75,37.62)\n[END]\n";
+  for (const Case& c : cases) {
+    const fs::path dir = dir_ / c.what;
+    WriteFile(dir / "city.mp", kSmallCity);
+    for (const auto& [file, text] : {std::pair{fs::path(c.file), c.text},
+                                     std::pair{fs::path(c.follower), follower}}) {
+      if (file.extension() == ".lxv") {
+        WriteFile(dir / "source.mp", text);
+        std::unique_ptr<MapContext> source(Open(dir / "source.mp"));
+        ASSERT_NE(source, nullptr) << c.what;
+        fs::create_directories((dir / file).parent_path());
+        ASSERT_TRUE(SaveToFile((dir / file).string().c_str(), *source)) << c.what;
+        fs::remove(dir / "source.mp");
+      } else {
+        WriteFile(dir / file, text);
+      }
+    }
+
+    std::unique_ptr<MapContext> map(Open(dir / "city.mp"));
+    ASSERT_NE(map, nullptr) << c.what;
+    std::set<std::string> labels;
+    for (int32_t i = 0; i < map->PolylineCount[0]; ++i) labels.insert(map->PolylineLabels[0][i].str());
+    EXPECT_EQ(labels, c.labels) << c.what;
+    EXPECT_EQ(out_.west, 37.60) << c.what;
+    EXPECT_EQ(out_.south, 55.74) << c.what;
+    EXPECT_EQ(out_.east, 37.63) << c.what;
+    EXPECT_EQ(out_.north, 55.76) << c.what;
+    EXPECT_STREQ(out_.name, "City") << c.what;
+    EXPECT_EQ(out_.lowest, 0) << c.what;
+    EXPECT_EQ(out_.highest, 0) << c.what;
+    // The grid's width follows the city's own mean latitude.
+    EXPECT_NEAR(map->CentreCos, std::cos(55.75 * 3.141592653589793 / 180.0), 1e-12) << c.what;
+    // The city's road still runs from its south-west corner to its north-east
+    // corner on the map's grid.
+    const int32_t* road = map->PolylineStream[0].get();
+    double lon = 0, lat = 0;
+    GridToGeo(*map, road[kWordVertices], road[kWordVertices + 1], &lon, &lat);
+    EXPECT_NEAR(lon, 37.60, 1e-6) << c.what;
+    EXPECT_NEAR(lat, 55.74, 1e-6) << c.what;
+    GridToGeo(*map, road[kWordVertices + 2], road[kWordVertices + 3], &lon, &lat);
+    EXPECT_NEAR(lon, 37.63, 1e-6) << c.what;
+    EXPECT_NEAR(lat, 55.76, 1e-6) << c.what;
+  }
+}
+
+// The same holds the other way round: an opened map without objects has no
+// box of its own, so the map merged into it gives the common box.
+TEST_F(MergeTest, OpenMapWithoutObjectsTakesTheBoxOfTheMapMergedIntoIt) {
+  WriteFile(dir_ / "atlas.mp", "[IMG ID]\nName=Atlas\nLevels=2\nLevel1=22\n[END-IMG ID]\n");
+  std::string city = kSmallCity;
+  city.replace(city.find("Data0="), 5, "Data1");
+  WriteFile(dir_ / "Atlas" / "atlas" / "city.mp", city);
+  std::unique_ptr<MapContext> map(Open(dir_ / "atlas.mp"));
+  ASSERT_NE(map, nullptr);
+  ASSERT_EQ(map->PolylineCount[1], 1);
+  EXPECT_STREQ(out_.name, "Atlas");
+  EXPECT_EQ(out_.west, 37.60);
+  EXPECT_EQ(out_.south, 55.74);
+  EXPECT_EQ(out_.east, 37.63);
+  EXPECT_EQ(out_.north, 55.76);
+  EXPECT_EQ(out_.lowest, 1);
+  EXPECT_EQ(out_.highest, 1);
+  EXPECT_EQ(map->LevelCount, 2);
+  const int32_t* road = map->PolylineStream[1].get();
+  double lon = 0, lat = 0;
+  GridToGeo(*map, road[kWordVertices], road[kWordVertices + 1], &lon, &lat);
+  EXPECT_NEAR(lon, 37.60, 1e-6);
+  EXPECT_NEAR(lat, 55.74, 1e-6);
 }
 
 TEST(CommonGridTest, UnitsPerDegreeFollowsTheLargerExtent) {

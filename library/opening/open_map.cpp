@@ -60,22 +60,6 @@ void CopyText(char* dest, const std::string& text) {
   dest[kTextBuffer - 1] = '\0';
 }
 
-void ReportTexts(const MapContext& map, const MapInfo& info) {
-  CopyText(info.name, map.Name);
-  CopyText(info.copyright, map.Copyright);
-  *info.west = map.West;
-  *info.south = map.South;
-  *info.east = map.East;
-  *info.north = map.North;
-}
-
-void ReportLevels(MapContext& map, const MapInfo& info) {
-  map.CurrentLevel = map.LowestLevel;
-  *info.lowestLevel = map.LowestLevel;
-  *info.highestLevel = map.HighestLevel;
-  *info.projection = map.Projection;
-}
-
 }  // namespace
 
 MapContext* OpenMapImage(int32_t size, const unsigned char* image, const std::string& extension,
@@ -103,32 +87,44 @@ MapContext* OpenMapImage(int32_t size, const unsigned char* image, const std::st
     return nullptr;
   }
 
-  ReportTexts(*map, info);
   ComputeZoomThresholds(*map);
-  ReportLevels(*map, info);
+  // The outputs are written last, by a step that cannot fail: a map that
+  // is not returned is never reported.
+  ReportMapInfo(*map, info);
   return map.release();
 }
 
-void ReportMapInfo(MapContext& map, const MapInfo& info) {
-  ReportTexts(map, info);
-  ReportLevels(map, info);
+void ReportMapInfo(MapContext& map, const MapInfo& info) noexcept {
+  CopyText(info.name, map.Name);
+  CopyText(info.copyright, map.Copyright);
+  *info.west = map.West;
+  *info.south = map.South;
+  *info.east = map.East;
+  *info.north = map.North;
+  map.CurrentLevel = map.LowestLevel;
+  *info.lowestLevel = map.LowestLevel;
+  *info.highestLevel = map.HighestLevel;
+  *info.projection = map.Projection;
 }
 
-MapContext* MergeFurtherMaps(MapContext* map, const std::string& path, const MapInfo& info) {
+MapContext* MergeFurtherMaps(MapContext* map, const std::string& path, const MapInfo& info) noexcept {
   return MergeStage(map, path, info);
 }
 
 MapContext* CreateMap(const char* path, const MapInfo& info) {
   if (path == nullptr) return nullptr;
   const std::string file(path);
-  MapImage image;
-  if (!ReadMapImage(file, image)) return nullptr;
-  MapContext* map = OpenMapImage(static_cast<int32_t>(image.size), image.bytes.get(),
-                                 MapExtension(file), info);
-  // The map keeps nothing of the image; free it before the merge reads more.
-  image = MapImage{};
-  if (map == nullptr) return nullptr;
-  return MergeFurtherMaps(map, file, info);
+  std::unique_ptr<MapContext> map;
+  {
+    MapImage image;
+    if (!ReadMapImage(file, image)) return nullptr;
+    map.reset(OpenMapImage(static_cast<int32_t>(image.size), image.bytes.get(), MapExtension(file),
+                           info));
+  }  // the map keeps nothing of the image: it is freed before the merge reads more
+  if (!map) return nullptr;
+  // From here on nothing fails: the merge stage hands back the map that the
+  // outputs describe.
+  return MergeFurtherMaps(map.release(), file, info);
 }
 
 bool CloseMapHandle(MapContext* map) {

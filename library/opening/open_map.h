@@ -12,7 +12,9 @@ namespace brinvel {
 
 // Reads the file, opens it with the reader its extension names, merges the
 // atlas and extension maps, and reports MapInfo. Null when nothing opened;
-// then no output is written.
+// then no output is written. Lack of memory while the file itself opens
+// raises std::bad_alloc, with no output written and nothing kept; once it is
+// open, nothing fails.
 MapContext* CreateMap(const char* path, const MapInfo& info);
 
 // Destroys a map; false for null.
@@ -29,16 +31,16 @@ std::string MapExtension(const std::string& path);
 
 // Builds a map from a file image with the reader that the extension names,
 // and writes info. Null when the extension names no reader, or the reader
-// fails (which beeps).
+// fails (which beeps); then, and when it throws, info is not written.
 MapContext* OpenMapImage(int32_t size, const unsigned char* image, const std::string& extension,
                          const MapInfo& info);
 
 // Writes every output from the map and sets its CurrentLevel to LowestLevel.
-void ReportMapInfo(MapContext& map, const MapInfo& info);
+void ReportMapInfo(MapContext& map, const MapInfo& info) noexcept;
 
 // The step of CreateMap that folds further map files into the open one;
-// returns the map open at its end.
-MapContext* MergeFurtherMaps(MapContext* map, const std::string& path, const MapInfo& info);
+// returns the map open at its end, which the outputs describe. Never fails.
+MapContext* MergeFurtherMaps(MapContext* map, const std::string& path, const MapInfo& info) noexcept;
 
 // The library's load-time entry: no start-up or shut-down work; 1 always.
 int32_t DllEntryPoint(void* instance, uint32_t reason, void* reserved);

@@ -120,14 +120,33 @@ void SizeCategory(const CategoryArrays& arrays, BucketSet& buckets, int level) {
   }
 }
 
+// Room for the largest category that placement writes, taken before the
+// map is changed: running out of memory then leaves the map as it was,
+// never some levels sorted and the rest not.
+struct Scratch {
+  std::unique_ptr<int32_t[]> words;
+  std::unique_ptr<RcString[]> labels;
+
+  Scratch(MapContext& map, int lastLevel) {
+    int32_t mostWords = 0;
+    int32_t mostObjects = 0;
+    for (int level = 0; level <= lastLevel; ++level) {
+      mostWords = std::max({mostWords, map.AreaWords[level], map.PolylineWords[level]});
+      mostObjects = std::max({mostObjects, map.AreaCount[level], map.PolylineCount[level]});
+    }
+    if (mostWords > 0) words.reset(new int32_t[mostWords]);
+    if (mostObjects > 0) labels.reset(new RcString[mostObjects]);
+  }
+};
+
 // Writes every record at its bucket's next place, walking the stream in its
 // present order so that equal priorities keep their order; coverage, when
-// given, receives the new offsets of the coverage polygons.
+// given, receives the new offsets of the coverage polygons. Allocates nothing.
 void PlaceCategory(CategoryArrays& arrays, BucketSet& buckets, int level, int32_t* coverage,
-                   int32_t* coverageCount) {
+                   int32_t* coverageCount, Scratch& scratch) {
   if (arrays.words == 0) return;
-  std::unique_ptr<int32_t[]> sorted(new int32_t[arrays.words]);
-  std::unique_ptr<RcString[]> labels(arrays.count > 0 ? new RcString[arrays.count] : nullptr);
+  int32_t* sorted = scratch.words.get();
+  RcString* labels = scratch.labels.get();
 
   int32_t object = 0;
   for (int32_t pos = 0; pos < arrays.words; ++object) {
@@ -145,7 +164,7 @@ void PlaceCategory(CategoryArrays& arrays, BucketSet& buckets, int level, int32_
     sorted[at + kWordType] = record[kWordType];
     sorted[at + kWordCount] = record[kWordCount];
     sorted[at + kWordReserved] = 0;
-    std::copy(record + kWordMinX, record + size, sorted.get() + at + kWordMinX);
+    std::copy(record + kWordMinX, record + size, sorted + at + kWordMinX);
     labels[index] = std::move(arrays.labels[object]);
 
     bucket.firstOffset = at + size;
@@ -154,7 +173,7 @@ void PlaceCategory(CategoryArrays& arrays, BucketSet& buckets, int level, int32_
   }
 
   // The map keeps its own arrays; only their contents change.
-  std::copy(sorted.get(), sorted.get() + arrays.words, arrays.stream);
+  std::copy(sorted, sorted + arrays.words, arrays.stream);
   for (int32_t i = 0; i < arrays.count; ++i) arrays.labels[i] = std::move(labels[i]);
 }
 
@@ -166,6 +185,7 @@ bool SortByPriority(MapContext& map) {
 
   BucketSet polygons(PolygonStyles, kPolygonStyleCount);
   BucketSet polylines(PolylineStyles, kPolylineStyleCount);
+  Scratch scratch(map, lastLevel);
 
   for (int level = 0; level <= lastLevel; ++level) {
     SizeCategory(AreaArrays(map, level), polygons, level);
@@ -177,9 +197,10 @@ bool SortByPriority(MapContext& map) {
   for (int level = 0; level < kLevels; ++level) map.CoverageCount[level] = 0;
   for (int level = 0; level <= lastLevel; ++level) {
     CategoryArrays areas = AreaArrays(map, level);
-    PlaceCategory(areas, polygons, level, map.Coverage[level].get(), &map.CoverageCount[level]);
+    PlaceCategory(areas, polygons, level, map.Coverage[level].get(), &map.CoverageCount[level],
+                  scratch);
     CategoryArrays lines = PolylineArrays(map, level);
-    PlaceCategory(lines, polylines, level, nullptr, nullptr);
+    PlaceCategory(lines, polylines, level, nullptr, nullptr, scratch);
   }
 
   // After placement the last bucket of each table ends at the level's totals.

@@ -4,11 +4,13 @@
 
 #include <algorithm>
 #include <memory>
+#include <new>
 #include <string>
 #include <vector>
 
 #include "context/style_exports.h"
 #include "priority/priority_buckets.h"
+#include "testing/failing_allocator.h"
 
 namespace brinvel {
 namespace {
@@ -289,6 +291,92 @@ TEST_F(SortByPriorityTest, DamagedStreamsAreRefusedWithoutChange) {
     EXPECT_EQ(map.PolylineCount[5], lineCount) << c.what;
     EXPECT_EQ(map.CoverageCount[5], coverageCount) << c.what;
     EXPECT_EQ(std::vector<int32_t>(map.AreaStream[5].get(), map.AreaStream[5].get() + 33), stream) << c.what;
+  }
+}
+
+// What a re-sort may change, level by level: streams with their labels,
+// counts, coverage offsets and display rows.
+struct SortState {
+  std::vector<std::vector<Object>> areas, polylines;
+  std::vector<std::vector<int32_t>> coverage;
+  std::vector<std::vector<uint16_t>> rows;
+  std::vector<int32_t> counts;
+
+  explicit SortState(const MapContext& map) {
+    for (int level = 0; level < kLevels; ++level) {
+      areas.push_back(Areas(map, level));
+      polylines.push_back(Polylines(map, level));
+      const int32_t* offsets = map.Coverage[level].get();
+      coverage.emplace_back(offsets, offsets + (offsets ? map.CoverageCount[level] : 0));
+      rows.emplace_back();
+      for (int32_t i = 0; i < map.AreaCount[level]; ++i) rows.back().push_back(map.AreaDisplay[level][i].styleRow);
+      for (int32_t i = 0; i < map.PolylineCount[level]; ++i)
+        rows.back().push_back(map.PolylineDisplay[level][i].styleRow);
+      counts.insert(counts.end(), {map.AreaWords[level], map.AreaCount[level], map.PolylineWords[level],
+                                   map.PolylineCount[level], map.CoverageCount[level]});
+    }
+  }
+  bool operator==(const SortState& other) const {
+    auto sameObjects = [](const std::vector<std::vector<Object>>& a, const std::vector<std::vector<Object>>& b) {
+      for (size_t level = 0; level < a.size(); ++level) {
+        if (a[level].size() != b[level].size()) return false;
+        for (size_t i = 0; i < a[level].size(); ++i) {
+          const Object &x = a[level][i], &y = b[level][i];
+          if (x.code != y.code || x.vertices != y.vertices || x.label != y.label || x.reserved != y.reserved)
+            return false;
+        }
+      }
+      return true;
+    };
+    return sameObjects(areas, other.areas) && sameObjects(polylines, other.polylines) &&
+           coverage == other.coverage && rows == other.rows && counts == other.counts;
+  }
+};
+
+// A re-sort that runs out of memory leaves the map as it was, on every
+// level, rather than some levels sorted and the coverage lists of the rest
+// emptied; the map then sorts as if nothing had happened.
+TEST_F(SortByPriorityTest, RunningOutOfMemoryLeavesTheMapAsItWas) {
+  auto fill = [](MapContext& map) {
+    map.LowestLevel = 0;
+    map.HighestLevel = 3;
+    for (int level = 0; level <= 3; ++level) {
+      const std::string tag = std::to_string(level);
+      SetAreas(map, level, {{0x4b, {0, 0, 9, 0, 9, 9}, "cover " + tag},
+                            {0x1, {1, 1, 2, 2, 3, 1}, "town " + tag},
+                            {0x70, {4, 4, 5, 5}, "black " + tag}});
+      SetPolylines(map, level, {{0x1, {0, 0, 5, 5}, "motorway " + tag}, {0x0, {3, 3, 4, 4}, "road " + tag}});
+    }
+    ASSERT_TRUE(BuildDisplayRecords(map));
+  };
+  MapContext reference;
+  fill(reference);
+  ASSERT_TRUE(SortByPriority(reference));
+  const SortState sorted(reference);
+
+  bool refused = true;
+  for (long failAt = 0; refused; ++failAt) {
+    MapContext map;
+    fill(map);
+    const SortState before(map);
+    const long blocksBefore = testing::LiveAllocations();
+    bool threw = false;
+    {
+      testing::FailingAllocations failing(failAt, testing::AllocationFailure::kFromThenOn);
+      try {
+        EXPECT_TRUE(SortByPriority(map));
+      } catch (const std::bad_alloc&) {
+        threw = true;
+      }
+      refused = failing.refused();
+    }
+    EXPECT_EQ(testing::LiveAllocations(), blocksBefore) << "blocks leaked when failing at " << failAt;
+    if (threw) {
+      EXPECT_TRUE(SortState(map) == before) << "half sorted when failing at " << failAt;
+      ASSERT_TRUE(SortByPriority(map));
+    }
+    EXPECT_TRUE(SortState(map) == sorted) << "failing at " << failAt;
+    ASSERT_LT(failAt, 10000) << "the sweep does not end";
   }
 }
 

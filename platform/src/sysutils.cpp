@@ -4,6 +4,8 @@
 #include <dirent.h>
 #include <sys/stat.h>
 
+#include <memory>
+
 namespace {
 
 // Index of the last dot of the last path component, or npos.
@@ -39,11 +41,13 @@ namespace platform {
 
 std::vector<std::string> ListFolderFiles(const std::string& folder) {
   std::vector<std::string> names;
-  DIR* dir = opendir(folder.empty() ? "." : folder.c_str());
+  // Closed on every way out, also when a name cannot be stored for lack of memory.
+  const std::unique_ptr<DIR, int (*)(DIR*)> dir(opendir(folder.empty() ? "." : folder.c_str()),
+                                                closedir);
   if (!dir) return names;
   std::string prefix = folder;
   if (!prefix.empty() && prefix.back() != '/') prefix += '/';
-  while (dirent* entry = readdir(dir)) {
+  while (dirent* entry = readdir(dir.get())) {
     const std::string name = entry->d_name;
     if (name.empty() || name[0] == '.') continue;
     bool isFile = entry->d_type == DT_REG;
@@ -54,7 +58,6 @@ std::vector<std::string> ListFolderFiles(const std::string& folder) {
     }
     if (isFile) names.push_back(name);
   }
-  closedir(dir);
   return names;
 }
 
