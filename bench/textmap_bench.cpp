@@ -37,6 +37,10 @@ constexpr int kDefaultRuns = 5;
 // The goals these figures are read against.
 constexpr double kRatioTarget = 2.5;
 constexpr double kPeakTarget = 1.6;
+// A floor whose worst run is this many times its best was unsteady: on a
+// virtual machine, fresh huge pages cost several times more at some moments
+// than at others, and the median of a few runs may land on either side.
+constexpr double kUnsteadySpread = 2.0;
 
 double Seconds(Clock::time_point from, Clock::time_point to) {
   return std::chrono::duration<double>(to - from).count();
@@ -138,7 +142,7 @@ bool Measure(const std::string& path, int runs, Measured* measured) {
 
 struct ShapeSummary {
   std::string name;
-  double create_rate, floor_rate, ratio, ratio_small_pages, peak;
+  double create_rate, floor_rate, ratio, ratio_best, ratio_small_pages, peak;
 };
 
 bool RunShape(MapShape shape, const std::string& path, double megabytes, int runs, ShapeSummary* summary) {
@@ -171,16 +175,22 @@ bool RunShape(MapShape shape, const std::string& path, double megabytes, int run
   PrintRow("CreateMap, after one open", m.again, "seconds", size, true, false);
 
   const double ratio = m.create.Median("seconds") / m.floor.Median("seconds");
+  const double ratio_best = m.create.Lowest("seconds") / m.floor.Lowest("seconds");
   const double peak = m.create.Highest("peak") / size;
   const double ratio_small_pages = m.create.Median("seconds") / m.floor_small_pages.Median("seconds");
   std::printf("  CreateMap / floor: %.2f x at the median, %.2f x best to best (target at most %.1f x)\n", ratio,
-              m.create.Lowest("seconds") / m.floor.Lowest("seconds"), kRatioTarget);
+              ratio_best, kRatioTarget);
   std::printf("  CreateMap / floor in 4 KB pages: %.2f x at the median\n", ratio_small_pages);
+  if (m.floor.Highest("seconds") > kUnsteadySpread * m.floor.Lowest("seconds")) {
+    std::printf("  note: the floor was unsteady in this run (best %.3f s, worst %.3f s), so its median may fall on\n"
+                "        either side: read the best-to-best ratio and the one in 4 KB pages beside it\n",
+                m.floor.Lowest("seconds"), m.floor.Highest("seconds"));
+  }
   std::printf("  peak memory of CreateMap: %.2f x the file, %.2f x above the %.1f MB before the open (target at most %.1f x)\n",
               peak, (m.create.Highest("peak") - m.create.Median("baseline")) / size, m.create.Median("baseline") / 1e6,
               kPeakTarget);
   *summary = {brinvel::bench::MapShapeName(shape), size / 1e6 / m.create.Median("seconds"),
-              size / 1e6 / m.floor.Median("seconds"), ratio, ratio_small_pages, peak};
+              size / 1e6 / m.floor.Median("seconds"), ratio, ratio_best, ratio_small_pages, peak};
   return true;
 }
 
@@ -227,8 +237,9 @@ int main(int argc, char** argv) {
   std::printf("\nafter: %s\n", brinvel::bench::MachineState().c_str());
   std::printf("summary (the machine is shared: compare the ratios, not MB/s)\n");
   for (const ShapeSummary& s : summaries) {
-    std::printf("  %-7s CreateMap %4.0f MB/s, floor %4.0f MB/s, CreateMap / floor %.2f x (%.2f x in 4 KB pages), peak %.2f x the file\n",
-                s.name.c_str(), s.create_rate, s.floor_rate, s.ratio, s.ratio_small_pages, s.peak);
+    std::printf("  %-7s CreateMap %4.0f MB/s, floor %4.0f MB/s, CreateMap / floor %.2f x median, %.2f x best,"
+                " %.2f x in 4 KB pages, peak %.2f x file\n",
+                s.name.c_str(), s.create_rate, s.floor_rate, s.ratio, s.ratio_best, s.ratio_small_pages, s.peak);
   }
   return 0;
 }

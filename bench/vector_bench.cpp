@@ -107,6 +107,7 @@ int RunChild(std::string_view mode, const std::string& path) {
   brinvel::bench::Figures figures;
   bool ok = false;
   if (mode == "floor") ok = brinvel::bench::MeasureReadFloor(path, true, &figures);
+  else if (mode == "floor-4k") ok = brinvel::bench::MeasureReadFloor(path, false, &figures);
   else if (mode == "createmap") ok = brinvel::bench::MeasureCreateMap(path, false, &figures);
   if (!ok) {
     std::fprintf(stderr, "%.*s of %s failed\n", static_cast<int>(mode.size()), mode.data(), path.c_str());
@@ -126,7 +127,7 @@ int main(int argc, char** argv) {
   auto map = SyntheticMap(Shape{});
   double saveBest = 1e9, loadBest = 1e9, openBest = 1e9;
   size_t bytes = 0;
-  brinvel::bench::Samples freshOpen, freshFloor;
+  brinvel::bench::Samples freshOpen, freshFloor, freshFloorSmallPages;
   for (int r = 0; r < rounds; ++r) {
     auto t = Clock::now();
     if (!brinvel::SaveToFile(path.c_str(), *map)) {
@@ -164,16 +165,19 @@ int main(int argc, char** argv) {
     }
     brinvel::CloseMapHandle(opened);
 
-    // The same file opened by fresh processes, the floor first on odd rounds.
-    for (int i = 0; i < 2; ++i) {
-      const bool floor = (i + r) % 2 == 1;
+    // The same file opened by fresh processes, the order turning each round.
+    const struct {
+      const char* mode;
+      brinvel::bench::Samples* samples;
+    } fresh[] = {{"createmap", &freshOpen}, {"floor", &freshFloor}, {"floor-4k", &freshFloorSmallPages}};
+    for (size_t i = 0; i < std::size(fresh); ++i) {
+      const auto& next = fresh[(i + size_t(r)) % std::size(fresh)];
       brinvel::bench::Figures figures;
-      if (!brinvel::bench::WarmPageCache(path) ||
-          !brinvel::bench::RunFreshChild({floor ? "floor" : "createmap", path}, &figures)) {
+      if (!brinvel::bench::WarmPageCache(path) || !brinvel::bench::RunFreshChild({next.mode, path}, &figures)) {
         std::filesystem::remove(path);
         return 1;
       }
-      (floor ? freshFloor : freshOpen).Add(figures);
+      next.samples->Add(figures);
     }
   }
   std::filesystem::remove(path);
@@ -194,8 +198,13 @@ int main(int argc, char** argv) {
   std::printf("    floor: read + memchr:               %7.1f ms  %7.0f MB/s  (best %.1f ms, %.0f MB/s)\n",
               freshFloor.Median("seconds") * 1e3, mb / freshFloor.Median("seconds"), freshFloor.Lowest("seconds") * 1e3,
               mb / freshFloor.Lowest("seconds"));
-  std::printf("    CreateMap / floor:                  %7.2f x at the median\n",
-              freshOpen.Median("seconds") / freshFloor.Median("seconds"));
+  std::printf("    floor in 4 KB pages:                %7.1f ms  %7.0f MB/s  (best %.1f ms, %.0f MB/s)\n",
+              freshFloorSmallPages.Median("seconds") * 1e3, mb / freshFloorSmallPages.Median("seconds"),
+              freshFloorSmallPages.Lowest("seconds") * 1e3, mb / freshFloorSmallPages.Lowest("seconds"));
+  std::printf("    CreateMap / floor:                  %7.2f x at the median, %.2f x best to best, %.2f x in 4 KB pages\n",
+              freshOpen.Median("seconds") / freshFloor.Median("seconds"),
+              freshOpen.Lowest("seconds") / freshFloor.Lowest("seconds"),
+              freshOpen.Median("seconds") / freshFloorSmallPages.Median("seconds"));
   std::printf("  peak resident memory: %ld MB\n", PeakRssMb());
   return 0;
 }
