@@ -131,7 +131,10 @@ bool Measure(const std::string& path, int runs, Measured* measured) {
   for (int run = 0; run < runs; ++run) {
     for (int i = 0; i < kModes; ++i) {
       const Mode& mode = modes[(run + i) % kModes];
-      if (!brinvel::bench::WarmPageCache(path)) return false;
+      if (!brinvel::bench::WarmPageCache(path)) {
+        std::fprintf(stderr, "cannot read %s\n", path.c_str());
+        return false;
+      }
       Figures figures;
       if (!brinvel::bench::RunFreshChild({mode.name, path}, &figures)) return false;
       mode.samples->Add(figures);

@@ -173,7 +173,8 @@ int main(int argc, char** argv) {
     for (size_t i = 0; i < std::size(fresh); ++i) {
       const auto& next = fresh[(i + size_t(r)) % std::size(fresh)];
       brinvel::bench::Figures figures;
-      if (!brinvel::bench::WarmPageCache(path) || !brinvel::bench::RunFreshChild({next.mode, path}, &figures)) {
+      if (!brinvel::bench::WarmPageCache(path)) std::fprintf(stderr, "cannot read %s\n", path.c_str());
+      if (!brinvel::bench::RunFreshChild({next.mode, path}, &figures)) {
         std::filesystem::remove(path);
         return 1;
       }
