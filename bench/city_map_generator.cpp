@@ -2,66 +2,21 @@
 // water, POIs, a coverage area, in the old and the new section tags.
 #include "city_map_generator.h"
 
+#include <unistd.h>
+
 #include <cstdio>
-#include <cstring>
 #include <string_view>
 #include <vector>
+
+#include "map_text_output.h"
+#include "region_map_writer.h"
 
 namespace brinvel::bench {
 namespace {
 
 // The city's box in millionths of a degree (a Moscow-sized city).
 constexpr int64_t kSouth = 55550000, kNorth = 55950000, kWest = 37350000, kEast = 37850000;
-constexpr size_t kChunkBytes = 64 * 1024;
-
-// splitmix64: small, fast, and the same sequence on every platform.
-class Random {
- public:
-  explicit Random(uint64_t seed) : state_(seed) {}
-  uint64_t Next() {
-    uint64_t z = (state_ += 0x9E3779B97F4A7C15ULL);
-    z = (z ^ (z >> 30)) * 0xBF58476D1CE4E5B9ULL;
-    z = (z ^ (z >> 27)) * 0x94D049BB133111EBULL;
-    return z ^ (z >> 31);
-  }
-  int64_t Range(int64_t lo, int64_t hi) { return lo + static_cast<int64_t>(Next() % static_cast<uint64_t>(hi - lo + 1)); }
-  bool Chance(int percent) { return Range(1, 100) <= percent; }
-  template <typename T, size_t N>
-  const T& Pick(const T (&items)[N]) { return items[Next() % N]; }
-
- private:
-  uint64_t state_;
-};
-
-// UTF-8 source texts to code page 1251: Cyrillic letters, Ё/ё, « », №.
-std::string ToCp1251(std::string_view utf8) {
-  std::string out;
-  for (size_t i = 0; i < utf8.size();) {
-    unsigned char c = static_cast<unsigned char>(utf8[i]);
-    if (c < 0x80) {
-      out += static_cast<char>(c);
-      ++i;
-      continue;
-    }
-    uint32_t code = 0;
-    if ((c & 0xE0) == 0xC0) {
-      code = ((c & 0x1Fu) << 6) | (static_cast<unsigned char>(utf8[i + 1]) & 0x3Fu);
-      i += 2;
-    } else {
-      code = ((c & 0x0Fu) << 12) | ((static_cast<unsigned char>(utf8[i + 1]) & 0x3Fu) << 6) |
-             (static_cast<unsigned char>(utf8[i + 2]) & 0x3Fu);
-      i += 3;
-    }
-    if (code >= 0x410 && code <= 0x44F) out += static_cast<char>(0xC0 + (code - 0x410));
-    else if (code == 0x401) out += '\xA8';
-    else if (code == 0x451) out += '\xB8';
-    else if (code == 0xAB) out += '\xAB';
-    else if (code == 0xBB) out += '\xBB';
-    else if (code == 0x2116) out += '\xB9';
-    else out += '?';
-  }
-  return out;
-}
+constexpr int kUnitDecimals = 6;  // coordinates are held in 10^-6 degree
 
 const char* const kStreetNames[] = {
     "улица Ленина", "Тверская улица", "проспект Мира", "Садовая улица", "улица Гагарина",
@@ -81,8 +36,7 @@ const int32_t kPoiTypes[] = {0x2a00, 0x2e00, 0x2f08, 0x2f01, 0x2c00, 0x3000, 0x6
 
 class Writer {
  public:
-  Writer(const CityMapOptions& options, const std::function<void(const char*, size_t)>& sink)
-      : options_(options), sink_(sink), random_(options.seed) {
+  Writer(const CityMapOptions& options, const TextSink& sink) : options_(options), out_(sink), random_(options.seed) {
     for (const char* name : kStreetNames) streets_.push_back(ToCp1251(name));
     for (const char* name : kAreaNames) areas_.push_back(ToCp1251(name));
     for (const char* name : kPoiNames) pois_.push_back(ToCp1251(name));
@@ -92,77 +46,21 @@ class Writer {
   void Run() {
     Header();
     Coverage();
-    while (written_ + static_cast<int64_t>(buffer_.size()) < options_.bytes) {
+    while (out_.Size() < options_.bytes) {
       const int64_t r = random_.Range(1, 100);
       if (r <= 45) Building();
       else if (r <= 72) Street();
       else if (r <= 80) Area();
       else Poi();
     }
-    Flush();
+    out_.Flush();
   }
 
  private:
-  void Put(std::string_view text) {
-    buffer_.append(text);
-    if (buffer_.size() >= kChunkBytes) Flush();
-  }
-  void Line(std::string_view text) {
-    Put(text);
-    Put("\r\n");
-  }
-  void Flush() {
-    if (buffer_.empty()) return;
-    sink_(buffer_.data(), buffer_.size());
-    written_ += static_cast<int64_t>(buffer_.size());
-    buffer_.clear();
-  }
-  void Hex(const char* key, int32_t code) {
-    char text[32];
-    std::snprintf(text, sizeof text, "%s0x%x", key, code);
-    Line(text);
-  }
-  // A coordinate in millionths of a degree, written with 5 or 6 decimals.
-  void Number(int64_t micro, int decimals) {
-    char text[24];
-    int n = 0;
-    if (micro < 0) {
-      text[n++] = '-';
-      micro = -micro;
-    }
-    if (decimals == 5) micro /= 10;
-    const int64_t scale = decimals == 5 ? 100000 : 1000000;
-    n += std::snprintf(text + n, sizeof text - static_cast<size_t>(n), "%lld.", static_cast<long long>(micro / scale));
-    int64_t fraction = micro % scale;
-    for (int64_t digit = scale / 10; digit > 0; digit /= 10) {
-      text[n++] = static_cast<char>('0' + fraction / digit);
-      fraction %= digit;
-    }
-    Put(std::string_view(text, static_cast<size_t>(n)));
-  }
+  void Line(std::string_view text) { out_.Line(text); }
+  void Hex(const char* key, int32_t code) { out_.Hex(key, code); }
   void Data(const char* key, int level, const std::vector<int64_t>& points, int step) {
-    char text[16];
-    std::snprintf(text, sizeof text, "%s%d=", key, level);
-    Put(text);
-    const size_t count = points.size() / 2;
-    bool first = true;
-    for (size_t i = 0; i < count; i += static_cast<size_t>(step)) {
-      if (!first) Put(",");
-      first = false;
-      Put("(");
-      Number(points[2 * i], decimals_);
-      Put(",");
-      Number(points[2 * i + 1], decimals_);
-      Put(")");
-    }
-    if (step > 1 && (count - 1) % static_cast<size_t>(step) != 0) {  // keep the last point
-      Put(",(");
-      Number(points[2 * count - 2], decimals_);
-      Put(",");
-      Number(points[2 * count - 1], decimals_);
-      Put(")");
-    }
-    Put("\r\n");
+    out_.Data(key, level, points, step, kUnitDecimals, decimals_);
   }
 
   // Objects cluster: each starts near the one before, as a street follows
@@ -289,10 +187,8 @@ class Writer {
   }
 
   const CityMapOptions& options_;
-  const std::function<void(const char*, size_t)>& sink_;
+  MapTextOutput out_;
   Random random_;
-  std::string buffer_;
-  int64_t written_ = 0;
   int64_t lat_ = 0, lon_ = 0;
   int decimals_ = 5;
   std::vector<std::string> streets_, areas_, pois_, letters_;
@@ -301,7 +197,8 @@ class Writer {
 }  // namespace
 
 void GenerateCityMap(const CityMapOptions& options, const std::function<void(const char*, size_t)>& sink) {
-  Writer(options, sink).Run();
+  if (options.shape == MapShape::Region) GenerateRegionMap(options, sink);
+  else Writer(options, sink).Run();
 }
 
 std::string GenerateCityMapText(const CityMapOptions& options) {
@@ -310,12 +207,25 @@ std::string GenerateCityMapText(const CityMapOptions& options) {
   return text;
 }
 
+const char* MapShapeName(MapShape shape) { return shape == MapShape::Region ? "region" : "city"; }
+
+std::optional<MapShape> ParseMapShape(std::string_view name) {
+  if (name == "city") return MapShape::City;
+  if (name == "region") return MapShape::Region;
+  return std::nullopt;
+}
+
 bool WriteCityMapFile(const std::string& path, const CityMapOptions& options) {
-  std::FILE* file = std::fopen(path.c_str(), "wb");
+  // Benchmarks run side by side may generate the same map at once.
+  const std::string temporary = path + ".part" + std::to_string(::getpid());
+  std::FILE* file = std::fopen(temporary.c_str(), "wb");
   if (file == nullptr) return false;
   bool ok = true;
   GenerateCityMap(options, [&](const char* data, size_t size) { ok = ok && std::fwrite(data, 1, size, file) == size; });
-  return std::fclose(file) == 0 && ok;
+  ok = std::fclose(file) == 0 && ok;
+  if (ok && std::rename(temporary.c_str(), path.c_str()) == 0) return true;
+  std::remove(temporary.c_str());
+  return false;
 }
 
 }  // namespace brinvel::bench

@@ -1,162 +1,248 @@
-// Speed and peak memory of opening a large text map: generates a synthetic
-// city map (once), then opens it in child processes through CreateMap and
-// through LoadTextMap alone, and prints MB/s and peak resident memory.
-//   textmap_bench [MEGABYTES=100] [FILE=/tmp/lorix_city_<MB>mb.mp]
-#include <sys/resource.h>
+// Speed and peak memory of opening a large text map, in two shapes: a
+// synthetic city and a regional road map (generated once under /tmp). Every
+// figure comes from fresh processes (this program started again), so that
+// each open is the first of its process, as a host's is: the floor (reading
+// the file as the map opening does, and one memchr pass), the same floor
+// without huge pages, CreateMap, the reader's stages through the internal
+// calls, and CreateMap in a process that has opened the map before. Prints
+// the median and best of each, CreateMap / floor and peak memory.
+//   textmap_bench [MEGABYTES=100] [CITY_FILE] [REGION_FILE] [--runs=N] [--shape=city|region]
 #include <sys/stat.h>
-#include <sys/wait.h>
-#include <unistd.h>
 
 #include <chrono>
 #include <cstdio>
 #include <cstdlib>
+#include <optional>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "city_map_generator.h"
 #include "context/map_context.h"
 #include "formats/textmap/scan_text_map.h"
+#include "formats/textmap/text_map_buckets.h"
 #include "formats/textmap/text_map_objects.h"
-#include "opening/open_map.h"
+#include "fresh_process.h"
+#include "open_measures.h"
+#include "opening/map_file.h"
 
 namespace {
 
+using brinvel::bench::Figures;
+using brinvel::bench::MapShape;
+using brinvel::bench::Samples;
 using Clock = std::chrono::steady_clock;
-constexpr int kRuns = 3;  // best of three for speed; the page cache is warm after the first
+
+constexpr int kDefaultRuns = 5;
+// The goals these figures are read against.
+constexpr double kRatioTarget = 2.5;
+constexpr double kPeakTarget = 1.6;
+// A floor whose worst run is this many times its best was unsteady: on a
+// virtual machine, fresh huge pages cost several times more at some moments
+// than at others, and the median of a few runs may land on either side.
+constexpr double kUnsteadySpread = 2.0;
 
 double Seconds(Clock::time_point from, Clock::time_point to) {
   return std::chrono::duration<double>(to - from).count();
 }
 
-// Resident memory of this process now, in bytes.
-long ResidentBytes() {
-  long pages_total = 0, pages_resident = 0;
-  std::FILE* statm = std::fopen("/proc/self/statm", "r");
-  if (statm == nullptr) return 0;
-  if (std::fscanf(statm, "%ld %ld", &pages_total, &pages_resident) != 2) pages_resident = 0;
-  std::fclose(statm);
-  return pages_resident * sysconf(_SC_PAGESIZE);
-}
-
-struct Figures {
-  double read = 0, scan = 0, objects = 0, total = 0;
-  long baseline = 0;
-  long objectsLoaded = 0;
-};
-
-long CountObjects(const brinvel::MapContext& map) {
-  long n = 0;
-  for (int level = 0; level < brinvel::kLevels; ++level) {
-    n += map.AreaCount[level] + map.DetailCount[level] + map.PolylineCount[level] + map.PoiCount[level];
-  }
-  return n;
-}
-
-Figures RunLoadTextMap(const std::string& path) {
-  Figures f;
-  f.baseline = ResidentBytes();
+// The reader's stages as LoadTextMap runs them, after the read that
+// CreateMap does; the image stays alive through the object pass, as there.
+bool MeasureStages(const std::string& path, Figures* figures) {
+  const int64_t baseline = brinvel::bench::ResidentBytes();
   const auto t0 = Clock::now();
-  std::vector<unsigned char> image;
-  if (!brinvel::ReadMapFile(path, image)) std::exit(3);
+  brinvel::MapImage image;
+  if (!brinvel::ReadMapImage(path, image)) return false;
   const auto t1 = Clock::now();
+  const int32_t size = static_cast<int32_t>(image.size);
   brinvel::MapContext map;
   brinvel::TextMapBuckets buckets;
-  brinvel::ScanTextMap(map, image.data(), static_cast<int32_t>(image.size()), buckets);
+  brinvel::ScanTextMap(map, image.bytes.get(), size, buckets);
   const auto t2 = Clock::now();
   brinvel::AllocateLevelArrays(map);
-  brinvel::LoadTextMapObjects(map, image.data(), static_cast<int32_t>(image.size()), map.West, map.North, buckets);
   const auto t3 = Clock::now();
-  f.read = Seconds(t0, t1);
-  f.scan = Seconds(t1, t2);
-  f.objects = Seconds(t2, t3);
-  f.total = Seconds(t0, t3);
-  f.objectsLoaded = CountObjects(map);
-  return f;
+  brinvel::LoadTextMapObjects(map, image.bytes.get(), size, map.West, map.North, buckets);
+  const auto t4 = Clock::now();
+  (*figures)["read"] = Seconds(t0, t1);
+  (*figures)["scan"] = Seconds(t1, t2);
+  (*figures)["allocation"] = Seconds(t2, t3);
+  (*figures)["objects_pass"] = Seconds(t3, t4);
+  (*figures)["seconds"] = Seconds(t0, t4);
+  (*figures)["objects"] = brinvel::bench::CountObjects(map);
+  (*figures)["baseline"] = static_cast<double>(baseline);
+  (*figures)["peak"] = static_cast<double>(brinvel::bench::PeakResidentBytes());
+  return true;
 }
 
-Figures RunCreateMap(const std::string& path) {
-  Figures f;
-  f.baseline = ResidentBytes();
-  char name[1024], copyright[1024];
-  double west, south, east, north;
-  int32_t lowest, highest;
-  uint8_t projection;
-  brinvel::MapInfo info{name, copyright, &west, &south, &east, &north, &lowest, &highest, &projection};
-  const auto t0 = Clock::now();
-  brinvel::MapContext* map = brinvel::CreateMap(path.c_str(), info);
-  const auto t1 = Clock::now();
-  if (map == nullptr) std::exit(4);
-  f.total = Seconds(t0, t1);
-  f.objectsLoaded = CountObjects(*map);
-  brinvel::CloseMapHandle(map);
-  return f;
-}
-
-// Runs one open in a child process, so that its peak resident memory is
-// its own; returns the figures and the peak in bytes.
-bool Measure(Figures (*run)(const std::string&), const std::string& path, Figures* figures, long* peak) {
-  int fds[2];
-  if (pipe(fds) != 0) return false;
-  const pid_t child = fork();
-  if (child == 0) {
-    close(fds[0]);
-    Figures f = run(path);
-    if (write(fds[1], &f, sizeof f) != static_cast<ssize_t>(sizeof f)) _exit(5);
-    _exit(0);
+// The child's side: one measurement, its figures on standard output.
+int RunChild(std::string_view mode, const std::string& path) {
+  Figures figures;
+  bool ok = false;
+  if (mode == "floor") ok = brinvel::bench::MeasureReadFloor(path, true, &figures);
+  else if (mode == "floor-4k") ok = brinvel::bench::MeasureReadFloor(path, false, &figures);
+  else if (mode == "createmap") ok = brinvel::bench::MeasureCreateMap(path, false, &figures);
+  else if (mode == "createmap-again") ok = brinvel::bench::MeasureCreateMap(path, true, &figures);
+  else if (mode == "stages") ok = MeasureStages(path, &figures);
+  if (!ok) {
+    std::fprintf(stderr, "%.*s of %s failed\n", static_cast<int>(mode.size()), mode.data(), path.c_str());
+    return 1;
   }
-  close(fds[1]);
-  const bool got = read(fds[0], figures, sizeof *figures) == static_cast<ssize_t>(sizeof *figures);
-  close(fds[0]);
-  int status = 0;
-  struct rusage usage {};
-  wait4(child, &status, 0, &usage);
-  *peak = usage.ru_maxrss * 1024L;
-  return got && WIFEXITED(status) && WEXITSTATUS(status) == 0;
+  return brinvel::bench::PrintFigures(figures);
+}
+
+struct Measured {
+  Samples floor, floor_small_pages, create, stages, again;
+};
+
+// One figure line: median, best and worst seconds (the worst shows how
+// noisy the run was), MB/s at the median, and the highest peak as a
+// multiple of the file when asked.
+void PrintRow(const char* label, const Samples& samples, const std::string& name, double size, bool rate, bool peak) {
+  const double median = samples.Median(name);
+  std::printf("  %-26s %8.3f s %8.3f s %8.3f s", label, median, samples.Lowest(name), samples.Highest(name));
+  if (rate && median > 0) std::printf(" %8.0f", size / 1e6 / median);
+  else std::printf(" %8s", "");
+  if (peak) std::printf("   %5.2f x file", samples.Highest("peak") / size);
+  std::printf("\n");
+}
+
+bool EnsureMap(const std::string& path, MapShape shape, double megabytes) {
+  struct stat st {};
+  if (stat(path.c_str(), &st) == 0) return true;
+  std::printf("generating %s (%s, %.0f MB)...\n", path.c_str(), brinvel::bench::MapShapeName(shape), megabytes);
+  brinvel::bench::CityMapOptions options;
+  options.bytes = static_cast<int64_t>(megabytes * 1e6);
+  options.shape = shape;
+  return brinvel::bench::WriteCityMapFile(path, options);
+}
+
+// Runs every mode `runs` times in fresh processes, the order turning each
+// round so that a burst of load elsewhere does not always hit the same one.
+bool Measure(const std::string& path, int runs, Measured* measured) {
+  struct Mode {
+    const char* name;
+    Samples* samples;
+  } modes[] = {{"floor", &measured->floor},
+               {"floor-4k", &measured->floor_small_pages},
+               {"createmap", &measured->create},
+               {"stages", &measured->stages},
+               {"createmap-again", &measured->again}};
+  constexpr int kModes = static_cast<int>(std::size(modes));
+  for (int run = 0; run < runs; ++run) {
+    for (int i = 0; i < kModes; ++i) {
+      const Mode& mode = modes[(run + i) % kModes];
+      if (!brinvel::bench::WarmPageCache(path)) {
+        std::fprintf(stderr, "cannot read %s\n", path.c_str());
+        return false;
+      }
+      Figures figures;
+      if (!brinvel::bench::RunFreshChild({mode.name, path}, &figures)) return false;
+      mode.samples->Add(figures);
+    }
+  }
+  return true;
+}
+
+struct ShapeSummary {
+  std::string name;
+  double create_rate, floor_rate, ratio, ratio_best, ratio_small_pages, peak;
+};
+
+bool RunShape(MapShape shape, const std::string& path, double megabytes, int runs, ShapeSummary* summary) {
+  if (!EnsureMap(path, shape, megabytes)) {
+    std::fprintf(stderr, "cannot write %s\n", path.c_str());
+    return false;
+  }
+  Measured m;
+  if (!Measure(path, runs, &m)) return false;
+  struct stat st {};
+  stat(path.c_str(), &st);
+  const double size = static_cast<double>(st.st_size);
+
+  std::printf("\n%s map %s: %.1f MB, %.0f objects, %.0f lines\n", brinvel::bench::MapShapeName(shape), path.c_str(),
+              size / 1e6, m.create.Median("objects"), m.floor.Median("lines"));
+  if (m.create.Lowest("objects") != m.stages.Highest("objects") || m.create.Highest("objects") != m.stages.Lowest("objects")) {
+    std::printf("  warning: CreateMap and the stages loaded different numbers of objects\n");
+  }
+  std::printf("  %-26s %10s %10s %10s %8s   %s\n", "", "median", "best", "worst", "MB/s", "peak memory");
+  PrintRow("floor: read + memchr", m.floor, "seconds", size, true, true);
+  PrintRow("  read", m.floor, "read", size, true, false);
+  PrintRow("  memchr", m.floor, "memchr", size, true, false);
+  PrintRow("floor in 4 KB pages", m.floor_small_pages, "seconds", size, true, false);
+  PrintRow("CreateMap, first open", m.create, "seconds", size, true, true);
+  PrintRow("stages, first open", m.stages, "seconds", size, true, true);
+  PrintRow("  read", m.stages, "read", size, true, false);
+  PrintRow("  scan pass", m.stages, "scan", size, true, false);
+  PrintRow("  allocation", m.stages, "allocation", size, false, false);
+  PrintRow("  object pass", m.stages, "objects_pass", size, true, false);
+  PrintRow("CreateMap, after one open", m.again, "seconds", size, true, false);
+
+  const double ratio = m.create.Median("seconds") / m.floor.Median("seconds");
+  const double ratio_best = m.create.Lowest("seconds") / m.floor.Lowest("seconds");
+  const double peak = m.create.Highest("peak") / size;
+  const double ratio_small_pages = m.create.Median("seconds") / m.floor_small_pages.Median("seconds");
+  std::printf("  CreateMap / floor: %.2f x at the median, %.2f x best to best (target at most %.1f x)\n", ratio,
+              ratio_best, kRatioTarget);
+  std::printf("  CreateMap / floor in 4 KB pages: %.2f x at the median\n", ratio_small_pages);
+  if (m.floor.Highest("seconds") > kUnsteadySpread * m.floor.Lowest("seconds")) {
+    std::printf("  note: the floor was unsteady in this run (best %.3f s, worst %.3f s), so its median may fall on\n"
+                "        either side: read the best-to-best ratio and the one in 4 KB pages beside it\n",
+                m.floor.Lowest("seconds"), m.floor.Highest("seconds"));
+  }
+  std::printf("  peak memory of CreateMap: %.2f x the file, %.2f x above the %.1f MB before the open (target at most %.1f x)\n",
+              peak, (m.create.Highest("peak") - m.create.Median("baseline")) / size, m.create.Median("baseline") / 1e6,
+              kPeakTarget);
+  *summary = {brinvel::bench::MapShapeName(shape), size / 1e6 / m.create.Median("seconds"),
+              size / 1e6 / m.floor.Median("seconds"), ratio, ratio_best, ratio_small_pages, peak};
+  return true;
 }
 
 }  // namespace
 
 int main(int argc, char** argv) {
-  const double megabytes = argc > 1 ? std::atof(argv[1]) : 100.0;
-  const std::string path = argc > 2 ? argv[2] : "/tmp/lorix_city_" + std::to_string(static_cast<int>(megabytes)) + "mb.mp";
-  struct stat st {};
-  if (stat(path.c_str(), &st) != 0) {
-    std::printf("generating %s (%.0f MB)...\n", path.c_str(), megabytes);
-    brinvel::bench::CityMapOptions options;
-    options.bytes = static_cast<int64_t>(megabytes * 1e6);
-    if (!brinvel::bench::WriteCityMapFile(path, options)) {
-      std::fprintf(stderr, "cannot write %s\n", path.c_str());
-      return 1;
-    }
-    stat(path.c_str(), &st);
-  }
-  const double size = static_cast<double>(st.st_size);
-  std::printf("map %s: %.1f MB\n", path.c_str(), size / 1e6);
+  if (argc >= 4 && argv[1] == brinvel::bench::kFreshChildFlag) return RunChild(argv[2], argv[3]);
 
-  struct Mode {
-    const char* name;
-    Figures (*run)(const std::string&);
-  } modes[] = {{"CreateMap", RunCreateMap}, {"LoadTextMap", RunLoadTextMap}};
-  for (const Mode& mode : modes) {
-    Figures best;
-    long peak = 0;
-    for (int run = 0; run < kRuns; ++run) {
-      Figures f;
-      long run_peak = 0;
-      if (!Measure(mode.run, path, &f, &run_peak)) {
-        std::fprintf(stderr, "%s failed\n", mode.name);
-        return 1;
+  std::vector<std::string> positional;
+  int runs = kDefaultRuns;
+  std::optional<MapShape> only;
+  for (int i = 1; i < argc; ++i) {
+    const std::string_view arg = argv[i];
+    if (arg.starts_with("--runs=")) {
+      runs = std::atoi(argv[i] + 7);
+    } else if (arg.starts_with("--shape=")) {
+      only = brinvel::bench::ParseMapShape(arg.substr(8));
+      if (!only) {
+        std::fprintf(stderr, "unknown shape %s (city or region)\n", argv[i]);
+        return 2;
       }
-      if (run == 0 || f.total < best.total) best = f;
-      if (run_peak > peak) peak = run_peak;
+    } else {
+      positional.emplace_back(arg);
     }
-    std::printf("%-11s %8.3f s  %7.1f MB/s  peak %7.1f MB = %.2f x file (%.2f x above the %.1f MB before the open)  %ld objects\n",
-                mode.name, best.total, size / 1e6 / best.total, peak / 1e6, peak / size,
-                (peak - best.baseline) / size, best.baseline / 1e6, best.objectsLoaded);
-    if (best.scan > 0) {
-      std::printf("            read %.3f s, scan pass %.3f s (%.1f MB/s), allocation and object pass %.3f s (%.1f MB/s)\n",
-                  best.read, best.scan, size / 1e6 / best.scan, best.objects, size / 1e6 / best.objects);
-    }
+  }
+  if (runs < 1 || positional.size() > 3) {
+    std::fprintf(stderr, "usage: %s [MEGABYTES=100] [CITY_FILE] [REGION_FILE] [--runs=N] [--shape=city|region]\n", argv[0]);
+    return 2;
+  }
+  const double megabytes = !positional.empty() ? std::atof(positional[0].c_str()) : 100.0;
+  const std::string mb = std::to_string(static_cast<int>(megabytes)) + "mb.mp";
+  const std::string city = positional.size() > 1 ? positional[1] : "/tmp/lorix_city_" + mb;
+  const std::string region = positional.size() > 2 ? positional[2] : "/tmp/lorix_region_" + mb;
+
+  std::printf("textmap_bench: %d fresh processes per figure, median and best; page cache warm\n", runs);
+  std::printf("before: %s\n", brinvel::bench::MachineState().c_str());
+  std::vector<ShapeSummary> summaries;
+  for (const MapShape shape : {MapShape::City, MapShape::Region}) {
+    if (only && *only != shape) continue;
+    ShapeSummary summary;
+    if (!RunShape(shape, shape == MapShape::City ? city : region, megabytes, runs, &summary)) return 1;
+    summaries.push_back(summary);
+  }
+  std::printf("\nafter: %s\n", brinvel::bench::MachineState().c_str());
+  std::printf("summary (the machine is shared: compare the ratios, not MB/s)\n");
+  for (const ShapeSummary& s : summaries) {
+    std::printf("  %-7s CreateMap %4.0f MB/s, floor %4.0f MB/s, CreateMap / floor %.2f x median, %.2f x best,"
+                " %.2f x in 4 KB pages, peak %.2f x file\n",
+                s.name.c_str(), s.create_rate, s.floor_rate, s.ratio, s.ratio_best, s.ratio_small_pages, s.peak);
   }
   return 0;
 }

@@ -1,7 +1,11 @@
 // Speed of the own vector format on a synthetic 100 MB-class map: saving
 // (SaveToFile, including the sync to disk), loading from a memory image
-// (LoadVectorMap) and opening the file (CreateMap: read, load, report).
+// (LoadVectorMap) and opening the file (CreateMap: read, load, report), the
+// last both in this process, which has opened the map before, and as the
+// first open of a fresh process (this program started again), as a host's
+// is, beside the floor of reading the file and one memchr pass.
 // Prints MB/s for each; the targets are 500 MB/s saving and 1 GB/s opening.
+//   vector_bench [FOLDER=temp] [ROUNDS=5]
 #include <sys/resource.h>
 #include <unistd.h>
 
@@ -12,11 +16,14 @@
 #include <filesystem>
 #include <memory>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "context/map_context.h"
 #include "formats/vector/load_vector_map.h"
 #include "formats/vector/save_vector_map.h"
+#include "fresh_process.h"
+#include "open_measures.h"
 #include "opening/open_map.h"
 
 namespace {
@@ -95,9 +102,24 @@ long PeakRssMb() {
   return usage.ru_maxrss / 1024;
 }
 
+// The child's side: one measurement of the file, its figures on standard output.
+int RunChild(std::string_view mode, const std::string& path) {
+  brinvel::bench::Figures figures;
+  bool ok = false;
+  if (mode == "floor") ok = brinvel::bench::MeasureReadFloor(path, true, &figures);
+  else if (mode == "floor-4k") ok = brinvel::bench::MeasureReadFloor(path, false, &figures);
+  else if (mode == "createmap") ok = brinvel::bench::MeasureCreateMap(path, false, &figures);
+  if (!ok) {
+    std::fprintf(stderr, "%.*s of %s failed\n", static_cast<int>(mode.size()), mode.data(), path.c_str());
+    return 1;
+  }
+  return brinvel::bench::PrintFigures(figures);
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
+  if (argc >= 4 && argv[1] == brinvel::bench::kFreshChildFlag) return RunChild(argv[2], argv[3]);
   const std::string folder = argc > 1 ? argv[1] : std::filesystem::temp_directory_path().string();
   const int rounds = argc > 2 ? std::max(1, std::atoi(argv[2])) : 5;
   const std::string path = folder + "/lorix_vector_bench_" + std::to_string(::getpid()) + ".lxv";
@@ -105,6 +127,7 @@ int main(int argc, char** argv) {
   auto map = SyntheticMap(Shape{});
   double saveBest = 1e9, loadBest = 1e9, openBest = 1e9;
   size_t bytes = 0;
+  brinvel::bench::Samples freshOpen, freshFloor, freshFloorSmallPages;
   for (int r = 0; r < rounds; ++r) {
     auto t = Clock::now();
     if (!brinvel::SaveToFile(path.c_str(), *map)) {
@@ -141,6 +164,22 @@ int main(int argc, char** argv) {
       return 1;
     }
     brinvel::CloseMapHandle(opened);
+
+    // The same file opened by fresh processes, the order turning each round.
+    const struct {
+      const char* mode;
+      brinvel::bench::Samples* samples;
+    } fresh[] = {{"createmap", &freshOpen}, {"floor", &freshFloor}, {"floor-4k", &freshFloorSmallPages}};
+    for (size_t i = 0; i < std::size(fresh); ++i) {
+      const auto& next = fresh[(i + size_t(r)) % std::size(fresh)];
+      brinvel::bench::Figures figures;
+      if (!brinvel::bench::WarmPageCache(path)) std::fprintf(stderr, "cannot read %s\n", path.c_str());
+      if (!brinvel::bench::RunFreshChild({next.mode, path}, &figures)) {
+        std::filesystem::remove(path);
+        return 1;
+      }
+      next.samples->Add(figures);
+    }
   }
   std::filesystem::remove(path);
 
@@ -150,8 +189,23 @@ int main(int argc, char** argv) {
               saveBest * 1e3, mb / saveBest);
   std::printf("  LoadVectorMap from memory:            %7.1f ms  %7.0f MB/s\n", loadBest * 1e3,
               mb / loadBest);
-  std::printf("  CreateMap of the file:                %7.1f ms  %7.0f MB/s  (target 1000)\n",
+  std::printf("  CreateMap of the file, warm process:  %7.1f ms  %7.0f MB/s  (target 1000)\n",
               openBest * 1e3, mb / openBest);
+  std::printf("  fresh processes, median (best) of %d:\n", rounds);
+  std::printf("    CreateMap, first open:              %7.1f ms  %7.0f MB/s  (best %.1f ms, %.0f MB/s; target 1000)"
+              "  peak %.2f x file\n",
+              freshOpen.Median("seconds") * 1e3, mb / freshOpen.Median("seconds"), freshOpen.Lowest("seconds") * 1e3,
+              mb / freshOpen.Lowest("seconds"), freshOpen.Highest("peak") / double(bytes));
+  std::printf("    floor: read + memchr:               %7.1f ms  %7.0f MB/s  (best %.1f ms, %.0f MB/s)\n",
+              freshFloor.Median("seconds") * 1e3, mb / freshFloor.Median("seconds"), freshFloor.Lowest("seconds") * 1e3,
+              mb / freshFloor.Lowest("seconds"));
+  std::printf("    floor in 4 KB pages:                %7.1f ms  %7.0f MB/s  (best %.1f ms, %.0f MB/s)\n",
+              freshFloorSmallPages.Median("seconds") * 1e3, mb / freshFloorSmallPages.Median("seconds"),
+              freshFloorSmallPages.Lowest("seconds") * 1e3, mb / freshFloorSmallPages.Lowest("seconds"));
+  std::printf("    CreateMap / floor:                  %7.2f x at the median, %.2f x best to best, %.2f x in 4 KB pages\n",
+              freshOpen.Median("seconds") / freshFloor.Median("seconds"),
+              freshOpen.Lowest("seconds") / freshFloor.Lowest("seconds"),
+              freshOpen.Median("seconds") / freshFloorSmallPages.Median("seconds"));
   std::printf("  peak resident memory: %ld MB\n", PeakRssMb());
   return 0;
 }
