@@ -59,6 +59,8 @@ TEST(SetParameters, ChoosesTheLevel) {
       {1, 3, std::numeric_limits<int32_t>::min(), {10, 20, 30, 40}, -1, 1e9, 1, 1},
       {0, 1, std::numeric_limits<int32_t>::min(), {120, 500, 0, 0}, -1, 1000, 0, 1},
       {1, 3, std::numeric_limits<int32_t>::max(), {10, 20, 30, 40}, -1, 1e9, 3, 1},
+      // Levels 4 to 9 keep the start value of a fresh map: counted, never chosen.
+      {0, 3, std::numeric_limits<int32_t>::max(), {10, 20, 30, 40}, -1, 25, 1, 1},
       // A map without objects (lowest 100, highest 0) still gets a level of the arrays.
       {100, 0, 1, {0, 0, 0, 0}, -1, 5000, 0, 1},
       {100, 0, 0, {0, 0, 0, 0}, -1, 5000, 0, 1},

@@ -5,7 +5,9 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <functional>
+#include <iterator>
 #include <string>
 #include <vector>
 
@@ -93,6 +95,17 @@ TEST(LoadVectorMap, ReadsBackASavedMap) {
   EXPECT_EQ(read.South, DecodeDegrees(-123456789));
   EXPECT_EQ(read.PolylineLabels[0][0].str(), "\xff\xfe Road");
   EXPECT_EQ(read.DetailDescriptions[0][0].str(), "\xd3\xeb. \xcb\xe5\xed\xe8\xed\xe0");
+}
+
+TEST(LoadVectorMap, KeepsTheStoredLevelScalesWhateverTheyHold) {
+  // Files written before undeclared levels got their own start value hold 0
+  // there; the reader does not second-guess any entry.
+  auto saved = testing::SampleMap();
+  const int32_t scales[kLevels] = {0, kUndeclaredLevelScale, 120, -5, 0, 0, 0, 0, 0, 1};
+  std::copy(std::begin(scales), std::end(scales), saved->LevelScales);
+  MapContext read;
+  ASSERT_TRUE(Load(SavedImage(*saved), read));
+  for (int l = 0; l < kLevels; ++l) EXPECT_EQ(read.LevelScales[l], scales[l]) << l;
 }
 
 TEST(LoadVectorMap, ReadsBackStringsOfEveryLengthWithoutDisplacingTheRest) {
