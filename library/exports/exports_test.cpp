@@ -149,4 +149,44 @@ TEST(ExportsTest, LevelCountsFarOutsideTheTenLevelsKeepEveryCallInBounds) {
   std::filesystem::remove_all(dir);
 }
 
+// One impossible coordinate in a map or in a further map merged into it
+// must leave the box, the east-west order and the grid of the whole map as
+// its valid coordinates make them.
+TEST(ExportsTest, AnImpossibleCoordinateLeavesTheMapAndItsMergeWhole) {
+  char pattern[] = "/tmp/lorix-coords-XXXXXX";
+  ASSERT_NE(::mkdtemp(pattern), nullptr);
+  const std::filesystem::path dir(pattern);
+  for (const std::string bad : {"255.75,37.61", "1e15,37.61", "-90,37.61", "55.75,400"}) {
+    SCOPED_TRACE(bad);
+    std::ofstream(dir / "city.mp", std::ios::binary)
+        << "[POI]\nType=0x2a00\nData0=(55.75,37.61)\n[END]\n"
+           "[POI]\nType=0x2a00\nData0=(" << bad << ")\n[END]\n"
+           "[POLYLINE]\nType=0x1\nData0=(55.75,37.61),(" << bad << "),(55.76,37.62)\n[END]\n";
+    std::ofstream(dir / "city_ext0.mp", std::ios::binary)
+        << "[POI]\nType=0x2a00\nData0=(" << bad << ")\n[END]\n"
+           "[POI]\nType=0x2a00\nData0=(55.70,37.70)\n[END]\n";
+    char name[1024], copyright[1024];
+    double west = 0, south = 0, east = 0, north = 0;
+    int32_t lowest = -1, highest = -1;
+    uint8_t projection = 0;
+    BrinvelHandle map = CreateMap((dir / "city.mp").c_str(), name, copyright, &west, &south, &east,
+                                  &north, &lowest, &highest, &projection);
+    ASSERT_NE(map, nullptr);
+    EXPECT_DOUBLE_EQ(west, 37.61);
+    EXPECT_DOUBLE_EQ(east, 37.70);
+    EXPECT_DOUBLE_EQ(south, 55.70);
+    EXPECT_DOUBLE_EQ(north, 55.76);
+    double westX = 0, eastX = 0, y = 0;
+    ASSERT_EQ(PrintPointMap(map, 1.0, west, 55.73, &westX, &y), 1);
+    ASSERT_EQ(PrintPointMap(map, 1.0, east, 55.73, &eastX, &y), 1);
+    EXPECT_GT(eastX, westX) << "east lies right of west";
+    int32_t level = 0;
+    EXPECT_EQ(SetParameters(map, 0, 0, 1.0, &level, 1000.0), 1) << "the grid has units";
+    TBitmap bitmap(32, 32);
+    EXPECT_EQ(DrawMap(map, &bitmap, 0, 0, nullptr, nullptr, nullptr), 1);
+    CloseMapHandle(map);
+  }
+  std::filesystem::remove_all(dir);
+}
+
 }  // namespace
