@@ -2,6 +2,9 @@
 // MapContext.
 #include "context/map_context.h"
 
+#include <algorithm>
+#include <iterator>
+
 #include "context/type_styles.h"
 #include "platform/graphics.h"
 #include "resources/brinvel_images.h"
@@ -77,7 +80,10 @@ const TCustomImageList& DecodedIconStrip() {
 
 }  // namespace
 
-MapContext::MapContext() { PoiIcons = std::make_unique<TCustomImageList>(DecodedIconStrip()); }
+MapContext::MapContext() {
+  std::fill(std::begin(LevelScales), std::end(LevelScales), kUndeclaredLevelScale);
+  PoiIcons = std::make_unique<TCustomImageList>(DecodedIconStrip());
+}
 
 MapContext::~MapContext() = default;
 

@@ -18,6 +18,10 @@ constexpr int kPoiRecordWords = 9;     // header plus its one point
 constexpr int32_t kCoverageTypeCode = 0x4b;
 constexpr int32_t kMaxStreamWords = 0x3FFFFFFF;  // a stream holds fewer words than this
 constexpr int kZoomThresholdCount = 13;
+// LevelScales of a level that the map's source does not declare: it would
+// qualify only for a view scale denominator of 2147483647 or more, so the
+// automatic level choice falls to the declared levels.
+constexpr int32_t kUndeclaredLevelScale = 2147483647;
 
 // Words of one ObjectRecord.
 enum RecordWord : int {
@@ -60,7 +64,7 @@ struct SelectedPlaces {
 };
 
 struct MapContext {
-  MapContext();  // InitMapContext: empty names, icon list, no arrays
+  MapContext();  // InitMapContext: empty names, icon list, no arrays, undeclared levels
   ~MapContext();  // FreeMapContext
   MapContext(const MapContext&) = delete;
   MapContext& operator=(const MapContext&) = delete;
@@ -120,7 +124,7 @@ struct MapContext {
   int32_t UnitsPerDegree = 0;
   uint8_t AllLevels = 0;
   int32_t LevelCount = 1;
-  int32_t LevelScales[kLevels] = {};
+  int32_t LevelScales[kLevels];  // kUndeclaredLevelScale until a loader sets them
   std::unique_ptr<TCustomImageList> PoiIcons;
   uint8_t Projection = 0;
 

@@ -214,6 +214,7 @@ TEST_F(MergeTest, OutputsDescribeTheMergedMapWithTheFirstMapsNameAndLevels) {
   EXPECT_EQ(map->LevelCount, 2);
   EXPECT_EQ(map->LevelScales[0], 120);
   EXPECT_EQ(map->LevelScales[1], 500);
+  EXPECT_EQ(map->LevelScales[2], kUndeclaredLevelScale) << "the second map's Level2= is not taken";
 }
 
 TEST_F(MergeTest, MergedMapKeepsTheFirstMapsProjection) {

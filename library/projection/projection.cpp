@@ -201,9 +201,11 @@ namespace {
 
 // The highest declared level whose scale denominator does not exceed the
 // view's, kept within the map's range; LowestLevel when none qualifies.
+// LevelCount comes from the map file as written: only the ten entries of
+// LevelScales are looked at, and a count of 0 or less declares none.
 int32_t AutomaticLevel(const MapContext& map, double scale) {
-  const int32_t last = (map.LevelCount < kLevels ? map.LevelCount : kLevels) - 1;
-  for (int32_t i = last; i >= 0; --i) {
+  const int32_t declared = map.LevelCount < 0 ? 0 : (map.LevelCount < kLevels ? map.LevelCount : kLevels);
+  for (int32_t i = declared - 1; i >= 0; --i) {
     if (map.LevelScales[i] <= scale) {
       int32_t level = i;
       if (level > map.HighestLevel) level = map.HighestLevel;

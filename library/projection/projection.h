@@ -18,6 +18,14 @@ extern uint8_t DefaultProjection;
 int32_t TruncToGrid(double value);
 int32_t TruncToGrid(long double value);
 
+// Whether (lon, lat) in degrees is a point that a map can hold: latitude
+// strictly between the poles (a pole has no Mercator ordinate, and beyond one
+// the cosine of a box's centre turns negative and mirrors the grid),
+// longitude within -180..180. NaN and infinities are none.
+inline bool IsValidGeoPoint(double lon, double lat) {
+  return lat > -90.0 && lat < 90.0 && lon >= -180.0 && lon <= 180.0;
+}
+
 double MercatorY(double phi);
 // A value times 180 x (1/pi), formed in extended precision and stored as a
 // double: the Mercator factor of a centre cosine.

@@ -54,6 +54,13 @@ TEST(SetParameters, ChoosesTheLevel) {
       {1, 3, 0, {0, 0, 0, 0}, -1, 1e9, 1, 1},
       {1, 3, -4, {0, 0, 0, 0}, 12, 1e9, 1, 1},
       {1, 3, 3, {10, 20, 30, 0}, -1, kNaN, 1, 1},
+      // A count read from a file may be anything: the extremes look at no
+      // entry beyond the ten, and none at all below 1.
+      {1, 3, std::numeric_limits<int32_t>::min(), {10, 20, 30, 40}, -1, 1e9, 1, 1},
+      {0, 1, std::numeric_limits<int32_t>::min(), {120, 500, 0, 0}, -1, 1000, 0, 1},
+      {1, 3, std::numeric_limits<int32_t>::max(), {10, 20, 30, 40}, -1, 1e9, 3, 1},
+      // Levels 4 to 9 keep the start value of a fresh map: counted, never chosen.
+      {0, 3, std::numeric_limits<int32_t>::max(), {10, 20, 30, 40}, -1, 25, 1, 1},
       // A map without objects (lowest 100, highest 0) still gets a level of the arrays.
       {100, 0, 1, {0, 0, 0, 0}, -1, 5000, 0, 1},
       {100, 0, 0, {0, 0, 0, 0}, -1, 5000, 0, 1},

@@ -11,6 +11,7 @@
 #include <vector>
 
 #include "formats/textmap/textmap_test_support.h"
+#include "projection/projection.h"
 
 namespace brinvel {
 namespace {
@@ -130,6 +131,39 @@ TEST(LoadTextMapTest, ReportsSuccessForAnyImage) {
   EXPECT_TRUE(BuildDisplayRecords(map));
 }
 
+// A header as real maps write it, with one level line that is no key
+// ("LEVEL1=": keys are case-sensitive). Level 0 holds the area and the POI,
+// level 1 two polylines.
+TEST(LoadTextMapTest, UndeclaredLevelsNeverWinTheAutomaticLevelChoice) {
+  auto map = LoadText(
+      "[IMG ID]\nLevels=4\nLevel0=22\nLEVEL1=21\nLevel2=19\n[END-IMG ID]\n"
+      "[POLYGON]\nType=0x4e\nData0=(55.70,37.60),(55.70,37.70),(55.80,37.70)\n[END]\n"
+      "[POI]\nType=0x2a00\nData0=(55.75,37.65)\n[END]\n"
+      "[POLYLINE]\nType=0x1\nData1=(55.70,37.60),(55.80,37.70)\n[END]\n"
+      "[POLYLINE]\nType=0x1\nData1=(55.80,37.60),(55.70,37.70)\n[END]\n");
+  const int32_t scales[kLevels] = {500, kUndeclaredLevelScale, 3000, kUndeclaredLevelScale,
+                                   kUndeclaredLevelScale, kUndeclaredLevelScale, kUndeclaredLevelScale,
+                                   kUndeclaredLevelScale, kUndeclaredLevelScale, kUndeclaredLevelScale};
+  for (int level = 0; level < kLevels; ++level) EXPECT_EQ(map->LevelScales[level], scales[level]) << level;
+  ASSERT_EQ(map->LowestLevel, 0);
+  ASSERT_EQ(map->HighestLevel, 1);
+  const struct {
+    double scale;
+    int32_t level;
+  } cases[] = {
+      {100, 0},      // more detailed than every declared level: the lowest level
+      {500, 0},      // level 0 qualifies
+      {2999, 0},
+      {3000, 1},     // level 2 qualifies, held to the highest level
+      {1e6, 1},
+  };
+  for (const auto& c : cases) {
+    int32_t level = -1;
+    SetParameters(*map, 0, 0, 1.0, &level, c.scale);
+    EXPECT_EQ(level, c.level) << "scale " << c.scale;
+  }
+}
+
 // An independent count of a well-formed map's objects, line by line: one
 // object per DataN=/OriginN= line of an object section that holds a pair.
 struct LineCounts {
@@ -211,11 +245,10 @@ TEST(LoadTextMapRealTest, HeaderKeysOfRealMaps) {
   for (int level = 0; level < 5; ++level) EXPECT_EQ(lux->LevelScales[level], scales[level]);
 
   // "LEVEL1=21" is no key: keys are case-sensitive.
-  MapContext fresh;
   auto enc = LoadText(ReadFileText(sheet));
   EXPECT_EQ(enc->LevelCount, 4);
   EXPECT_EQ(enc->LevelScales[0], 500);  // Level0=22
-  EXPECT_EQ(enc->LevelScales[1], fresh.LevelScales[1]);
+  EXPECT_EQ(enc->LevelScales[1], kUndeclaredLevelScale);
   EXPECT_EQ(enc->LevelScales[2], 3000);
 }
 

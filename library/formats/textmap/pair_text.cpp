@@ -1,8 +1,6 @@
 // Parsing of one pair text and the bounds walk of a coordinate-pair list.
 #include "formats/textmap/pair_text.h"
 
-#include <cmath>
-
 #include "formats/textmap/scanf_numbers.h"
 
 namespace brinvel {
@@ -11,7 +9,7 @@ bool PairText::Parse(double* latitude, double* longitude) const {
   double lat = 0.0;
   double lon = 0.0;
   if (ScanPairFormat(text.data(), text.size(), &lat, &lon) != 2) return false;
-  if (!std::isfinite(lat) || !std::isfinite(lon)) return false;
+  if (!IsValidGeoPoint(lon, lat)) return false;
   *latitude = lat;
   *longitude = lon;
   return true;

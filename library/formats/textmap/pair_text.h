@@ -7,6 +7,8 @@
 #include <cstring>
 #include <string_view>
 
+#include "projection/projection.h"
+
 namespace brinvel {
 
 // The text of one coordinate pair while it is parsed: at most this many
@@ -20,9 +22,10 @@ struct PairText {
   explicit PairText(std::string_view segment)
       : text(segment.substr(0, segment.size() < kPairTextChars ? segment.size() : kPairTextChars)) {}
 
-  // Reads the text as "(%lf ,%lf)"; a valid pair has both numbers and both
-  // are finite (an infinite or NaN coordinate would make the map's box and
-  // grid meaningless).
+  // Reads the text as "(%lf ,%lf)"; a valid pair has both numbers and is a
+  // point on the earth (IsValidGeoPoint): one impossible coordinate would
+  // otherwise widen the map's box past a pole or the date line, mirror its
+  // grid or make the grid's units per degree 0.
   bool Parse(double* latitude, double* longitude) const;
 };
 
@@ -118,8 +121,10 @@ void ForEachValidPair(std::string_view value, VertexFn&& vertex) {
       double latitude = 0.0;
       double longitude = 0.0;
       const char* after = nullptr;
+      // A pair outside the earth goes the long way, which refuses it as the
+      // rule below says.
       if (pair_detail::FastPair(start, end, &latitude, &longitude, &after) &&
-          static_cast<size_t>(after - start) < kPairTextChars) {
+          static_cast<size_t>(after - start) < kPairTextChars && IsValidGeoPoint(longitude, latitude)) {
         if (after == end || (*after == ')' && after + 1 == end)) {
           vertex(latitude, longitude);
           return;

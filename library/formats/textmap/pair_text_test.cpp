@@ -45,6 +45,14 @@ TEST(PairSplittingTest, ValidPairsOfOddValues) {
       {"(1e999,2),(7,8)", {{7, 8}}},
       {"(0x1p1,-0x1p-1)", {{2, -0.5}}},
       {"(-0.5,+.5e1)", {{-0.5, 5}}},
+      // A pair must be a point on the earth: latitude strictly between the
+      // poles, longitude within -180..180. Other pairs are invalid like
+      // non-finite ones, so the text behind their comma is the next pair text.
+      {"(255.75,37.61),(55.75,37.61)", {{55.75, 37.61}}},
+      {"(90,37),(-90,37),(89.5,180),(-89.5,-180)", {{89.5, 180}, {-89.5, -180}}},
+      {"(1e15,2),(3,180.0000001),(3,-181),(-90.0,0),(0,0)", {{0, 0}}},
+      {"(89.99999999999999,-179.99999999999999)", {{89.99999999999999, -179.99999999999999}}},
+      {"(91,1), (2,3)", {}},  // as for "(x,y), (1,2)": " (2,3)" is no pair text
   };
   for (const Case& c : cases) EXPECT_EQ(Pairs(c.value), c.pairs) << c.value;
 }
@@ -71,7 +79,8 @@ std::vector<std::pair<double, double>> ReferencePairs(const std::string& value) 
   auto close = [&] {
     text[length] = '\0';
     double lat = 0, lon = 0;
-    if (length > 0 && std::sscanf(text, "(%lf ,%lf)", &lat, &lon) == 2 && std::isfinite(lat) && std::isfinite(lon)) {
+    if (length > 0 && std::sscanf(text, "(%lf ,%lf)", &lat, &lon) == 2 && lat > -90 && lat < 90 && lon >= -180 &&
+        lon <= 180) {
       pairs.emplace_back(lat, lon);
       collecting = false;
     }
@@ -91,7 +100,8 @@ std::vector<std::pair<double, double>> ReferencePairs(const std::string& value) 
 
 TEST(PairSplittingTest, RandomValuesSplitLikeTheReference) {
   const char* const pieces[] = {"(", ")", ",", "),", "(55.75", "37.61", " ", "-", "1e3", "x", "0x1p2",
-                                "inf", ".", "(1,2)", "(55.75123,37.61845)", ",(", "),(", "nan", "\t"};
+                                "inf", ".", "(1,2)", "(55.75123,37.61845)", ",(", "),(", "nan", "\t",
+                                "90", "-90", "180", "-180.5", "(255.75,37.61)", "1e15"};
   std::mt19937 random(99);
   for (int i = 0; i < 100000; ++i) {
     std::string value;

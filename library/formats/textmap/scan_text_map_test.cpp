@@ -8,6 +8,7 @@
 
 #include "formats/textmap/text_scanner.h"
 #include "formats/textmap/textmap_test_support.h"
+#include "projection/projection.h"
 
 namespace brinvel {
 namespace {
@@ -215,6 +216,42 @@ TEST(ScanBoxTest, MercatorExtentCanDecideTheScale) {
   auto map = LoadText("[POLYLINE]\nData0=(70,10),(71,10.1)\n[END]\n");
   EXPECT_LT(map->UnitsPerDegree, 2147483647);
   EXPECT_GT(map->UnitsPerDegree, 2147483647 / 2);
+}
+
+// A pair that is no point on the earth is no vertex in either pass and does
+// not widen the box: a latitude beyond a pole would turn the centre cosine
+// negative and mirror the grid, a huge one or a pole would make the grid's
+// units per degree 0.
+TEST(ScanBoxTest, PairsOffTheEarthNeitherCountNorWidenTheBox) {
+  const std::string clean =
+      "[POI]\nType=0x2a00\nData0=(55.75,37.65)\n[END]\n"
+      "[POLYLINE]\nType=0x1\nData0=(55.70,37.60),(55.80,37.70)\n[END]\n";
+  const char* const impossible[] = {"255.75,37.61", "1e15,37.61",  "-90,37.61",   "90,37.61",   "-90.5,37.61",
+                                    "55.75,180.0001", "55.75,-181", "55.75,1e300", "-1e15,-1e15"};
+  for (uint8_t projection : {PlainProjection, MercatorProjection}) {
+    auto expected = LoadText(clean, projection);
+    ASSERT_GT(expected->UnitsPerDegree, 0);
+    for (const char* pair : impossible) {
+      SCOPED_TRACE(std::string(pair) + (projection == MercatorProjection ? " mercator" : " plain"));
+      const std::string p = pair;
+      auto map = LoadText(
+          "[POI]\nType=0x2a00\nData0=(55.75,37.65)\n[END]\n"
+          "[POI]\nType=0x2a00\nData0=(" + p + ")\n[END]\n"
+          "[POLYLINE]\nType=0x1\nData0=(55.70,37.60),(" + p + "),(55.80,37.70)\n[END]\n",
+          projection);
+      EXPECT_EQ(map->West, expected->West);
+      EXPECT_EQ(map->East, expected->East);
+      EXPECT_EQ(map->South, expected->South);
+      EXPECT_EQ(map->North, expected->North);
+      EXPECT_EQ(map->UnitsPerDegree, expected->UnitsPerDegree);
+      EXPECT_EQ(map->CentreCos, expected->CentreCos);
+      EXPECT_EQ(map->PoiCount[0], 1);
+      ASSERT_EQ(map->PolylineWords[0], expected->PolylineWords[0]);
+      for (int32_t i = 0; i < map->PolylineWords[0]; ++i) {
+        EXPECT_EQ(map->PolylineStream[0][i], expected->PolylineStream[0][i]) << "word " << i;
+      }
+    }
+  }
 }
 
 TEST(ScanLineBufferTest, SizeIsComputedFromTheImageSize) {

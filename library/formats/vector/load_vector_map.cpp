@@ -80,6 +80,16 @@ bool CoverageIsValid(const MapContext& map) {
   return true;
 }
 
+// The stored box and centre must be points on the earth and the grid must
+// have units: a latitude at or beyond a pole turns the centre cosine
+// negative (the map draws mirrored) or gives no Mercator ordinate, and a
+// grid of 0 units per degree never draws. Such a file was written from a
+// damaged source.
+bool GridIsPossible(const MapContext& map) {
+  return map.UnitsPerDegree > 0 && IsValidGeoPoint(map.West, map.South) &&
+         IsValidGeoPoint(map.East, map.North) && IsValidGeoPoint(map.CentreLon, map.CentreLat);
+}
+
 bool ReadLevelBlock(ImageCursor& cursor, MapContext& map, int l) {
   return ReadIntBlock(cursor, map.Coverage[l].get(), map.CoverageCount[l]) &&
          ReadStringBlock(cursor, map.AreaLabels[l].get(), map.AreaCount[l]) &&
@@ -181,6 +191,7 @@ bool LoadVectorMap(MapContext& map, const unsigned char* image, int32_t size) {
   // The map has ten levels; -1 stands for a map without any level block.
   if (map.HighestLevel < kNoLevel || map.HighestLevel >= kLevels) return false;
   if (!AcceptLevelCounts(map, int64_t(size) - kHeaderBytes)) return false;
+  if (!GridIsPossible(map)) return false;
 
   UpdateScaleParameters(map, kCosineFromCentre);
 

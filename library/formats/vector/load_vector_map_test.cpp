@@ -5,7 +5,9 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <functional>
+#include <iterator>
 #include <string>
 #include <vector>
 
@@ -93,6 +95,17 @@ TEST(LoadVectorMap, ReadsBackASavedMap) {
   EXPECT_EQ(read.South, DecodeDegrees(-123456789));
   EXPECT_EQ(read.PolylineLabels[0][0].str(), "\xff\xfe Road");
   EXPECT_EQ(read.DetailDescriptions[0][0].str(), "\xd3\xeb. \xcb\xe5\xed\xe8\xed\xe0");
+}
+
+TEST(LoadVectorMap, KeepsTheStoredLevelScalesWhateverTheyHold) {
+  // Files written before undeclared levels got their own start value hold 0
+  // there; the reader does not second-guess any entry.
+  auto saved = testing::SampleMap();
+  const int32_t scales[kLevels] = {0, kUndeclaredLevelScale, 120, -5, 0, 0, 0, 0, 0, 1};
+  std::copy(std::begin(scales), std::end(scales), saved->LevelScales);
+  MapContext read;
+  ASSERT_TRUE(Load(SavedImage(*saved), read));
+  for (int l = 0; l < kLevels; ++l) EXPECT_EQ(read.LevelScales[l], scales[l]) << l;
 }
 
 TEST(LoadVectorMap, ReadsBackStringsOfEveryLengthWithoutDisplacingTheRest) {
@@ -197,6 +210,18 @@ TEST(LoadVectorMap, RefusesDamagedImagesAndAcceptsHarmlessOddities) {
       {"coverage mid-record", [](auto& im) { SetWordAt(im, kFirstCoverageWord, 14); }, false},
       {"coverage past the stream", [](auto& im) { SetWordAt(im, kFirstCoverageWord, 28); }, false},
       {"coverage negative", [](auto& im) { SetWordAt(im, kFirstCoverageWord, -13); }, false},
+      // Box and centre must be points on the earth, and the grid must have units.
+      {"North at the pole", SetHeader(kHdrNorth, 900000000), false},
+      {"North beyond the pole", SetHeader(kHdrNorth, 1000000000), false},
+      {"South at the pole", SetHeader(kHdrSouth, -900000000), false},
+      {"centre latitude beyond the pole", SetHeader(kHdrCentreLat, 2000000000), false},
+      {"West beyond -180", SetHeader(kHdrWest, -1800000001), false},
+      {"centre longitude beyond 180", SetHeader(kHdrCentreLon, 1800000001), false},
+      {"no units per degree", SetHeader(kHdrUnitsPerDegree, 0), false},
+      {"negative units per degree", SetHeader(kHdrUnitsPerDegree, INT32_MIN), false},
+      {"North just below the pole", SetHeader(kHdrNorth, 899999999), true},
+      {"East at 180", SetHeader(kHdrEast, 1800000000), true},
+      {"West at -180", SetHeader(kHdrWest, -1800000000), true},
       {"marker absent", SetHeader(kHdrMarker, 0), true},
       {"reserved words set", SetHeader(157, 77), true},
       {"label byte words wrong", SetHeader(kHdrAreaLabelBytes, -5), true},
