@@ -13,6 +13,7 @@
 #include "platform/kernel.h"
 #include "platform/sysutils.h"
 #include "priority_settings.h"
+#include "regular_file.h"
 #include "unit1_globals.h"
 #include "unit2.h"
 
@@ -119,6 +120,9 @@ void TForm1::BindLibrary() {
   if (LibraryHandle != nullptr) return;  // bound by an earlier show
   const std::string path =
       QFile::encodeName(ProgramFolder()).toStdString() + kLibraryFileName;
+  // Anything but a regular file there is as good as missing: loading a pipe
+  // would wait for a writer with no window on screen.
+  if (!IsRegularFile(path)) return;
   HMODULE library = LoadLibraryA(path.c_str());
   if (library == nullptr) return;
   // A library without one of the six entry points is as good as missing:

@@ -63,6 +63,29 @@ TEST_F(MainWindowTest, MissingLibraryLeavesOneLineAndEveryControlDisabled) {
   }
 }
 
+// A pipe under the settings file's or the library's name is refused at
+// once: the window comes up as it does without that file, and the exit does
+// not wait on the pipe either.
+TEST_F(MainWindowTest, PipesBesideTheProgramAreRefusedWithoutWaiting) {
+  {
+    PipeWatch library(ProgramFolder() + "libBrinvel.so");
+    ShowMainWindow();
+    EXPECT_EQ(LogLines(),
+              QStringList{QStringLiteral("Неверно указан путь к векторному компоненту.")});
+    EXPECT_FALSE(library.Released());
+  }
+  QFile::remove(ProgramFolder() + "libBrinvel.so");
+  InstallLibrary(Library::Fake);
+  PipeWatch settings(SettingsFile());
+  ShowMainWindow();
+  EXPECT_TRUE(form1_->isVisible());
+  EXPECT_EQ(LogLines(), kInstructionLines + QStringList{kNoIni});
+  form2_->show();
+  form2_->close();
+  CloseMainWindow();
+  EXPECT_FALSE(settings.Released());
+}
+
 TEST_F(MainWindowTest, ShowBindsTheLibraryAndWritesTheInstructions) {
   InstallLibrary(Library::Fake);
   fake().libraryProjection = 1;

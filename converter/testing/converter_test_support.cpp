@@ -1,8 +1,13 @@
 // Shared pieces of the converter's tests.
 #include "converter_test_support.h"
 
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
 #include <QFile>
 #include <QPlainTextEdit>
+#include <chrono>
 
 #include "unit1.h"
 #include "unit1_globals.h"
@@ -29,6 +34,37 @@ void ScriptedHost::MessageBox(QWidget*, const QString& text, const QString& capt
 }
 
 void ScriptedHost::ShowException(const QString& message) { exceptions << message; }
+
+PipeWatch::PipeWatch(const QString& path) : path_(QFile::encodeName(path).toStdString()) {
+  EXPECT_EQ(::mkfifo(path_.c_str(), 0600), 0) << path_;
+  previousSigpipe_ = std::signal(SIGPIPE, SIG_IGN);
+  watcher_ = std::thread([this] {
+    std::unique_lock<std::mutex> lock(mutex_);
+    auto patience = std::chrono::seconds(5);
+    while (!finished_.wait_for(lock, patience, [this] { return done_; })) {
+      released_ = true;
+      // Read and write at once: this releases a reader and a writer alike.
+      const int fd = ::open(path_.c_str(), O_RDWR | O_NONBLOCK);
+      if (fd >= 0) ::close(fd);
+      patience = std::chrono::seconds(1);  // the next open may wait as well
+    }
+  });
+}
+
+PipeWatch::~PipeWatch() {
+  Released();
+  std::signal(SIGPIPE, previousSigpipe_);
+}
+
+bool PipeWatch::Released() {
+  {
+    std::lock_guard<std::mutex> lock(mutex_);
+    done_ = true;
+  }
+  finished_.notify_all();
+  if (watcher_.joinable()) watcher_.join();
+  return released_;
+}
 
 void KnowTableCodes(FakeBrinvelState& fake) {
   for (int32_t i = 0; i < LineTypeCount - 1; ++i) {

@@ -6,9 +6,13 @@
 
 #include <QStringList>
 #include <QTemporaryDir>
+#include <condition_variable>
+#include <csignal>
 #include <deque>
 #include <memory>
+#include <mutex>
 #include <optional>
+#include <thread>
 #include <vector>
 
 #include "fake_brinvel.h"
@@ -83,6 +87,32 @@ class ConverterTest : public ::testing::Test {
   HostServices* previousHost_ = nullptr;
   platform::BeepHandler previousBeep_;
   std::vector<TypePriority> savedLines_, savedPolygons_;
+};
+
+// Makes a named pipe and watches it while the test runs code that must not
+// wait on it. Code that is still running after a few seconds is taken to be
+// waiting in open(): the watch then opens the pipe's other end, which lets
+// that open() return, again every second until the code is done, and records
+// it, so that the test fails instead of hanging. SIGPIPE is ignored meanwhile, so that a released writer fails its
+// write rather than ending the test program.
+class PipeWatch {
+ public:
+  explicit PipeWatch(const QString& path);
+  ~PipeWatch();
+  PipeWatch(const PipeWatch&) = delete;
+  PipeWatch& operator=(const PipeWatch&) = delete;
+
+  // Ends the watch; true when the code under test had to be released.
+  bool Released();
+
+ private:
+  std::string path_;
+  std::mutex mutex_;
+  std::condition_variable finished_;
+  bool done_ = false;
+  bool released_ = false;
+  void (*previousSigpipe_)(int) = SIG_DFL;
+  std::thread watcher_;
 };
 
 // The default priorities of the converter's tables as a fake library's
