@@ -1,8 +1,10 @@
 // The main window's open and save of a map through the library.
 #include <QFile>
+#include <QFileInfo>
 
 #include <array>
 
+#include "file_dialogs.h"
 #include "minimize_name.h"
 #include "platform/kernel.h"
 #include "platform/sysutils.h"
@@ -99,6 +101,15 @@ void TForm1::Button3Click() {
     return;
   }
   const std::string path = Bytes(SaveDialog1.FileName);
+  // The library writes the name with the own extension. When that is another
+  // file than the one the dialog confirmed, an existing one is asked about as
+  // the dialog asks, before it is replaced.
+  const std::string written = ChangeFileExt(path, ".lxv");
+  if (written != path && QFileInfo::exists(Text(written)) &&
+      Host().MessageBox(this, ReplaceQuestion(Text(written)), SaveDialogTitle(),
+                        MB_YESNO | MB_ICONWARNING | MB_DEFBUTTON2) != IDYES) {
+    return;
+  }
   if (Brinvel.SaveToFile(path.c_str(), MapHandle)) {
     Log(SaveDialog1.FileName);
     Log(QStringLiteral("Сохранение прошло успешно."));

@@ -388,6 +388,61 @@ TEST_F(MainWindowTest, SavingReportsSuccessAndFailure) {
   EXPECT_TRUE(form1_->Button3->isEnabled());
 }
 
+// The library writes a typed name with the own extension. The save dialog
+// asked about the name as typed; the .lxv file that is really replaced is
+// asked about in the dialog's own words, and "Нет" keeps it.
+TEST_F(MainWindowTest, ReplacingTheLxvFileBehindATypedNameIsAskedFirst) {
+  QtRussianTexts russian;
+  StartReady();
+  Open(MapPath("town.mp"));
+  const struct {
+    const char* typed;
+    bool lxvExists;
+    int answer;  // 0: no question is asked
+    bool saved;
+  } cases[] = {
+      {"map.dat", true, IDNO, false},
+      {"map.dat", true, IDYES, true},
+      {"map.dat", false, 0, true},
+      {"map.lxv", true, 0, true},     // the dialog itself asked about it
+      {"map.LXV", true, IDNO, false},  // another file than map.lxv here
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(testing::Message() << c.typed << " " << c.lxvExists << " " << c.answer);
+    QFile::remove(MapPath("map.lxv"));
+    if (c.lxvExists) {
+      QFile old(MapPath("map.lxv"));
+      ASSERT_TRUE(old.open(QIODevice::WriteOnly));
+    }
+    form1_->Memo1->clear();
+    fake().calls.clear();
+    host_.boxes.clear();
+    beeps_.clear();
+    if (c.answer != 0) host_.questionAnswers.push_back(c.answer);
+    const QString typed = MapPath(c.typed);
+    host_.answers.push_back(typed);
+    form1_->Button3->click();
+    if (c.answer != 0) {
+      ASSERT_EQ(host_.boxes.size(), 1u);
+      EXPECT_EQ(host_.boxes[0].text, QStringLiteral("map.lxv уже существует.\nЗаменить его?"));
+      EXPECT_EQ(host_.boxes[0].caption, QStringLiteral("Сохранить как"));
+      EXPECT_EQ(host_.boxes[0].flags, MB_YESNO | MB_ICONWARNING | MB_DEFBUTTON2);
+    } else {
+      EXPECT_TRUE(host_.boxes.empty());
+    }
+    if (c.saved) {
+      EXPECT_EQ(fake().calls, std::vector<std::string>{"SaveToFile " + typed.toStdString()});
+      EXPECT_EQ(LogLines(), (QStringList{typed, QStringLiteral("Сохранение прошло успешно.")}));
+      EXPECT_EQ(beeps_.size(), 1u);
+    } else {
+      EXPECT_TRUE(fake().calls.empty());
+      EXPECT_TRUE(LogLines().isEmpty());
+      EXPECT_TRUE(beeps_.empty());
+    }
+  }
+  EXPECT_TRUE(host_.questionAnswers.empty());
+}
+
 TEST_F(MainWindowTest, ClosingReleasesTheMapAndWritesSettingsOnlyAfterTheDialog) {
   for (bool dialogShown : {false, true}) {
     SCOPED_TRACE(dialogShown);

@@ -5,7 +5,10 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <QCoreApplication>
 #include <QFile>
+#include <QLibraryInfo>
+#include <QLocale>
 #include <QPlainTextEdit>
 #include <chrono>
 
@@ -28,10 +31,27 @@ bool ScriptedHost::Execute(FileDialog& dialog, QWidget*) {
   return true;
 }
 
-void ScriptedHost::MessageBox(QWidget*, const QString& text, const QString& caption,
-                              unsigned flags) {
+int ScriptedHost::MessageBox(QWidget*, const QString& text, const QString& caption,
+                             unsigned flags) {
   boxes.push_back({text, caption, flags});
+  if ((flags & 0x0F) != MB_YESNO) return IDOK;
+  if (questionAnswers.empty()) {
+    ADD_FAILURE() << "a question was asked with no answer scripted: " << text.toStdString();
+    return IDNO;
+  }
+  const int answer = questionAnswers.front();
+  questionAnswers.pop_front();
+  return answer;
 }
+
+QtRussianTexts::QtRussianTexts() {
+  EXPECT_TRUE(translator_.load(QLocale(QLocale::Russian), QStringLiteral("qtbase"),
+                               QStringLiteral("_"),
+                               QLibraryInfo::path(QLibraryInfo::TranslationsPath)));
+  QCoreApplication::installTranslator(&translator_);
+}
+
+QtRussianTexts::~QtRussianTexts() { QCoreApplication::removeTranslator(&translator_); }
 
 void ScriptedHost::ShowException(const QString& message) { exceptions << message; }
 

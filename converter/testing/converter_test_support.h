@@ -6,6 +6,7 @@
 
 #include <QStringList>
 #include <QTemporaryDir>
+#include <QTranslator>
 #include <condition_variable>
 #include <csignal>
 #include <deque>
@@ -27,13 +28,15 @@ inline void PrintTo(const QString& text, std::ostream* os) { *os << '"' << text.
 
 namespace brinvel {
 
-// Answers dialogs from a queue (nullopt: the operator cancels) and records
-// every dialog, message box and exception report.
+// Answers dialogs from a queue (nullopt: the operator cancels), questions
+// (MB_YESNO boxes) from another, and records every dialog, message box and
+// exception report.
 class ScriptedHost : public HostServices {
  public:
   QString exeName;
   QTime now{9, 5, 7};
   std::deque<std::optional<QString>> answers;
+  std::deque<int> questionAnswers;  // IDYES or IDNO
   std::vector<FileDialog> dialogs;
   struct Box {
     QString text, caption;
@@ -45,9 +48,19 @@ class ScriptedHost : public HostServices {
   QString ExeName() const override { return exeName; }
   QTime CurrentTime() const override { return now; }
   bool Execute(FileDialog& dialog, QWidget* parent) override;
-  void MessageBox(QWidget* parent, const QString& text, const QString& caption,
-                  unsigned flags) override;
+  int MessageBox(QWidget* parent, const QString& text, const QString& caption,
+                 unsigned flags) override;
   void ShowException(const QString& message) override;
+};
+
+// Qt's own texts in Russian while it lives, as the program loads them.
+class QtRussianTexts {
+ public:
+  QtRussianTexts();
+  ~QtRussianTexts();
+
+ private:
+  QTranslator translator_;
 };
 
 enum class Library { None, Fake, FakeWithoutSave, Real };
