@@ -9,6 +9,7 @@
 #include <QShowEvent>
 #include <QTimer>
 
+#include "busy_cursor.h"
 #include "converter_application.h"
 #include "platform/kernel.h"
 #include "platform/sysutils.h"
@@ -164,7 +165,7 @@ void TForm1::Timer1Timer() {
 
 void TForm1::FormClose() {
   if (LibraryHandle == nullptr) return;
-  Brinvel.CloseMapHandle(MapHandle);
+  WhileBusy(this, [] { return Brinvel.CloseMapHandle(MapHandle); });
   FreeLibrary(LibraryHandle);
   MapHandle = nullptr;
   LibraryHandle = nullptr;

@@ -4,6 +4,7 @@
 
 #include <array>
 
+#include "busy_cursor.h"
 #include "file_dialogs.h"
 #include "minimize_name.h"
 #include "platform/kernel.h"
@@ -41,7 +42,11 @@ QString Text(const std::string& path) { return QFile::decodeName(QByteArray::fro
 void TForm1::Button2Click() {
   if (LibraryHandle == nullptr) return;
   if (!Host().Execute(OpenDialog1, this)) return;
-  if (Brinvel.CloseMapHandle(MapHandle)) Log(QStringLiteral("Предыдущая карта удалена."));
+  const bool released = WhileBusy(this, [] { return Brinvel.CloseMapHandle(MapHandle); });
+  // Forgotten at once, so that an open that fails by an exception leaves no
+  // released map to be closed or saved again.
+  MapHandle = nullptr;
+  if (released) Log(QStringLiteral("Предыдущая карта удалена."));
 
   uint8_t chosen = static_cast<uint8_t>(ComboBox1->currentIndex());
   if (Brinvel.SetGetTypeProjections(&chosen, 1)) Log(QStringLiteral("Проекция установлена"));
@@ -51,8 +56,10 @@ void TForm1::Button2Click() {
   std::array<char, kLibraryTextSize> copyright{};
   double west = 0, south = 0, east = 0, north = 0;
   int32_t lowestLevel = 0, highestLevel = 0;
-  MapHandle = Brinvel.CreateMap(path.c_str(), name.data(), copyright.data(), &west, &south, &east,
-                                &north, &lowestLevel, &highestLevel, &MapProjection);
+  MapHandle = WhileBusy(this, [&] {
+    return Brinvel.CreateMap(path.c_str(), name.data(), copyright.data(), &west, &south, &east,
+                             &north, &lowestLevel, &highestLevel, &MapProjection);
+  });
   if (MapHandle == nullptr) {
     Label3->setText(QStringLiteral("Ошибка при открытии."));
     Log(QStringLiteral("Карта не открыта!"));
@@ -74,8 +81,10 @@ void TForm1::Button2Click() {
     changeProjection = 1;
     MapProjection = chosen;
   }
-  Brinvel.ChangeProjectionAndPriority(MapHandle, changeProjection, MapProjection,
-                                      changePriorities);
+  WhileBusy(this, [&] {
+    return Brinvel.ChangeProjectionAndPriority(MapHandle, changeProjection, MapProjection,
+                                               changePriorities);
+  });
   Log(QStringLiteral("Считанная проекция:"));
   Log(ProjectionName(MapProjection));
   Log(OpenDialog1.FileName);
@@ -110,7 +119,7 @@ void TForm1::Button3Click() {
                         MB_YESNO | MB_ICONWARNING | MB_DEFBUTTON2) != IDYES) {
     return;
   }
-  if (Brinvel.SaveToFile(path.c_str(), MapHandle)) {
+  if (WhileBusy(this, [&] { return Brinvel.SaveToFile(path.c_str(), MapHandle); })) {
     Log(SaveDialog1.FileName);
     Log(QStringLiteral("Сохранение прошло успешно."));
     Beep(kBeepFrequency, kBeepMilliseconds);

@@ -4,7 +4,9 @@
 #include "unit1.h"
 
 #include <QFile>
+#include <QGuiApplication>
 #include <QPlainTextEdit>
+#include <QTest>
 
 #include "converter_test_support.h"
 #include "unit1_globals.h"
@@ -19,6 +21,19 @@ const QStringList kInstructionLines = {
     QStringLiteral("3. Выберете способ конвертирования карты."),
     QStringLiteral("4. Сохраните карту.")};
 const QString kNoIni = QStringLiteral("*.ini файл не найден.");
+
+// Counts the paint events that reach one widget.
+class PaintCounter : public QObject {
+ public:
+  explicit PaintCounter(QWidget* widget) { widget->installEventFilter(this); }
+  int count = 0;
+
+ protected:
+  bool eventFilter(QObject*, QEvent* event) override {
+    if (event->type() == QEvent::Paint) ++count;
+    return false;
+  }
+};
 
 class MainWindowTest : public ConverterTest {
  protected:
@@ -441,6 +456,62 @@ TEST_F(MainWindowTest, ReplacingTheLxvFileBehindATypedNameIsAskedFirst) {
     }
   }
   EXPECT_TRUE(host_.questionAnswers.empty());
+}
+
+// Opening, re-projecting, saving and releasing a map may take long: the
+// window is repainted before each such call and shows the busy cursor until
+// the call returns, also when it fails or throws; no box is shown under it.
+TEST_F(MainWindowTest, LongLibraryCallsRunUnderTheBusyCursorOverARepaintedWindow) {
+  StartReady();
+  ASSERT_TRUE(QTest::qWaitForWindowExposed(form1_.get()));
+  PaintCounter paints(form1_.get());
+  struct Seen {
+    std::string call;
+    bool busy;
+    int paints;
+  };
+  std::vector<Seen> seen;
+  fake().onCall = [&](const std::string& call) {
+    const QCursor* cursor = QGuiApplication::overrideCursor();
+    seen.push_back({call, cursor != nullptr && cursor->shape() == Qt::WaitCursor, paints.count});
+  };
+  Open(MapPath("a.mp"));
+  form1_->CheckBox2->setChecked(true);
+  ChooseProjection(1);
+  Open(MapPath("b.lxv"));  // re-projected
+  host_.answers.push_back(MapPath("b.lxv"));
+  form1_->Button3->click();
+  fake().saveSucceeds = false;
+  host_.answers.push_back(MapPath("b.lxv"));
+  form1_->Button3->click();
+  fake().createSucceeds = false;
+  Open(MapPath("missing.mp"));
+  fake().createSucceeds = true;
+  Open(MapPath("c.mp"));
+  fake().createThrows = true;  // out of memory in the library
+  Open(MapPath("huge.mp"));
+  CloseMainWindow();
+
+  int longCalls = 0;
+  int paintsBefore = 0;
+  for (const Seen& s : seen) {
+    const bool isLong = s.call.starts_with("CreateMap") || s.call.starts_with("CloseMapHandle") ||
+                        s.call.starts_with("ChangeProjectionAndPriority") ||
+                        s.call.starts_with("SaveToFile");
+    if (!isLong) continue;
+    ++longCalls;
+    EXPECT_TRUE(s.busy) << s.call;
+    EXPECT_GT(s.paints, paintsBefore) << s.call;  // repainted for this very call
+    paintsBefore = s.paints;
+  }
+  EXPECT_EQ(longCalls, 16);
+  EXPECT_EQ(QGuiApplication::overrideCursor(), nullptr);
+  EXPECT_EQ(host_.boxes.size(), 2u);  // the failed save and the failed open
+  EXPECT_EQ(host_.exceptions, QStringList{QStringLiteral("std::bad_alloc")});
+  EXPECT_EQ(host_.reportsUnderBusyCursor, 0);
+  // The map released before the open that threw is not released again at exit.
+  EXPECT_EQ(fake().openMaps, 0);
+  EXPECT_EQ(seen.back().call, "CloseMapHandle 0");
 }
 
 TEST_F(MainWindowTest, ClosingReleasesTheMapAndWritesSettingsOnlyAfterTheDialog) {

@@ -7,6 +7,7 @@
 
 #include <QCoreApplication>
 #include <QFile>
+#include <QGuiApplication>
 #include <QLibraryInfo>
 #include <QLocale>
 #include <QPlainTextEdit>
@@ -34,6 +35,7 @@ bool ScriptedHost::Execute(FileDialog& dialog, QWidget*) {
 int ScriptedHost::MessageBox(QWidget*, const QString& text, const QString& caption,
                              unsigned flags) {
   boxes.push_back({text, caption, flags});
+  if (QGuiApplication::overrideCursor() != nullptr) ++reportsUnderBusyCursor;
   if ((flags & 0x0F) != MB_YESNO) return IDOK;
   if (questionAnswers.empty()) {
     ADD_FAILURE() << "a question was asked with no answer scripted: " << text.toStdString();
@@ -53,7 +55,10 @@ QtRussianTexts::QtRussianTexts() {
 
 QtRussianTexts::~QtRussianTexts() { QCoreApplication::removeTranslator(&translator_); }
 
-void ScriptedHost::ShowException(const QString& message) { exceptions << message; }
+void ScriptedHost::ShowException(const QString& message) {
+  exceptions << message;
+  if (QGuiApplication::overrideCursor() != nullptr) ++reportsUnderBusyCursor;
+}
 
 PipeWatch::PipeWatch(const QString& path) : path_(QFile::encodeName(path).toStdString()) {
   EXPECT_EQ(::mkfifo(path_.c_str(), 0600), 0) << path_;
@@ -118,6 +123,7 @@ void ConverterTest::SetUp() {
 }
 
 void ConverterTest::TearDown() {
+  if (fake_) fake_->onCall = nullptr;  // it may hold the finished test's locals
   if (form1_ && form1_->isVisible()) form1_->close();
   form2_.reset();
   form1_.reset();

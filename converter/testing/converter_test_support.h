@@ -44,6 +44,8 @@ class ScriptedHost : public HostServices {
   };
   std::vector<Box> boxes;
   QStringList exceptions;
+  // Boxes and exception reports shown while the busy cursor was still up.
+  int reportsUnderBusyCursor = 0;
 
   QString ExeName() const override { return exeName; }
   QTime CurrentTime() const override { return now; }
