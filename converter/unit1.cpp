@@ -11,6 +11,7 @@
 
 #include "busy_cursor.h"
 #include "converter_application.h"
+#include "form_fonts.h"
 #include "platform/kernel.h"
 #include "platform/sysutils.h"
 #include "priority_settings.h"
@@ -34,6 +35,7 @@ QString ProgramFolder() {
 QString FormatClock(const QTime& time) { return time.toString(QStringLiteral("hh:mm:ss")); }
 
 TForm1::TForm1(QWidget* parent) : QWidget(parent) {
+  SubstituteFormFont();
   setupUi(this);
   // A fixed-size window with the system menu and a minimize button.
   setWindowFlags(Qt::Window | Qt::CustomizeWindowHint | Qt::WindowTitleHint |

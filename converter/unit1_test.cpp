@@ -4,11 +4,13 @@
 #include "unit1.h"
 
 #include <QFile>
+#include <QFontInfo>
 #include <QGuiApplication>
 #include <QPlainTextEdit>
 #include <QTest>
 
 #include "converter_test_support.h"
+#include "form_fonts.h"
 #include "unit1_globals.h"
 
 namespace brinvel {
@@ -128,6 +130,9 @@ TEST_F(MainWindowTest, TheWindowsFormAsStored) {
   InstallLibrary(Library::Fake);
   ShowMainWindow();
   EXPECT_EQ(form1_->windowTitle(), QStringLiteral("Orvanta 1.0.7"));
+  // Both forms' "MS Sans Serif" shows in the installed face of close metrics.
+  EXPECT_EQ(QFontInfo(form1_->font()).family(), QString::fromLatin1(kFormFontStandIn));
+  EXPECT_EQ(QFontInfo(form2_->font()).family(), QString::fromLatin1(kFormFontStandIn));
   // Fixed size, system menu and minimize; no maximize.
   EXPECT_TRUE(form1_->windowFlags() & Qt::WindowMinimizeButtonHint);
   EXPECT_FALSE(form1_->windowFlags() & Qt::WindowMaximizeButtonHint);

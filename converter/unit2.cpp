@@ -7,6 +7,7 @@
 #include <QShowEvent>
 
 #include "converter_application.h"
+#include "form_fonts.h"
 #include "exceptions.h"
 #include "priority_settings.h"
 #include "str_to_int.h"
@@ -29,6 +30,7 @@ int32_t LibraryPriority(int32_t code, uint8_t kind) {
 }  // namespace
 
 TForm2::TForm2(QWidget* parent) : QDialog(parent) {
+  SubstituteFormFont();
   setupUi(this);
   // The dialog's only border icon is the system menu with its close box.
   setWindowFlags(Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint |

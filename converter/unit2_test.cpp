@@ -3,7 +3,9 @@
 #include "unit2.h"
 
 #include <QApplication>
+#include <QFontMetrics>
 #include <QKeyEvent>
+#include <QStyle>
 #include <QTest>
 #include <QTimer>
 
@@ -78,6 +80,25 @@ TEST_F(PrioritiesDialogTest, ListsEveryTypeButTheCatchAllWithTheLibrarysPriority
   EXPECT_EQ(RowOf(form2_->ListView2, "0xff"), -1);
   EXPECT_EQ(LineTypeTable[50].Priority, 12);  // the table follows the library
   EXPECT_EQ(PrioritiesShown, 1);
+}
+
+// Every code, name and priority shows whole in its column: the list draws a
+// text between a margin on either side and cuts it with "…" when it is wider.
+TEST_F(PrioritiesDialogTest, EveryCodeNameAndPriorityFitsItsColumn) {
+  ShowDialog();
+  for (QTreeWidget* list : {form2_->ListView1, form2_->ListView2}) {
+    SCOPED_TRACE(list->objectName().toStdString());
+    ASSERT_GT(list->topLevelItemCount(), 0);
+    const QFontMetrics metrics(list->font());
+    const int margin = list->style()->pixelMetric(QStyle::PM_FocusFrameHMargin, nullptr, list) + 1;
+    for (int row = 0; row < list->topLevelItemCount(); ++row) {
+      for (int column = 0; column < 3; ++column) {
+        const QString text = list->topLevelItem(row)->text(column);
+        EXPECT_LE(metrics.horizontalAdvance(text) + 2 * margin, list->columnWidth(column))
+            << text.toStdString();
+      }
+    }
+  }
 }
 
 TEST_F(PrioritiesDialogTest, FirstRowSelectedWithTheSetButtonDisabledUntilAnotherSelection) {

@@ -1,11 +1,14 @@
 // Starts the converter through its own entry and, once its window is on
-// screen, checks that the real X platform shows it and that the log holds
-// the five instruction lines; prints what it found. Exit 0 when both hold.
+// screen, checks that the real X platform shows it, that the log holds the
+// five instruction lines and that the form's font shows in its stand-in
+// face; prints what it found. Exit 0 when all hold.
+#include <QFontInfo>
 #include <QGuiApplication>
 #include <QPlainTextEdit>
 #include <QTest>
 #include <cstdio>
 
+#include "form_fonts.h"
 #include "program_entry.h"
 #include "unit1.h"
 #include "unit1_globals.h"
@@ -17,7 +20,9 @@ int main(int argc, char** argv) {
     const bool exposed = QTest::qWaitForWindowExposed(form, 20000);
     const QString platform = QGuiApplication::platformName();
     const QStringList lines = form->Memo1->toPlainText().split(QLatin1Char('\n'));
-    std::printf("platform: %s\nexposed: %d\n", qPrintable(platform), exposed ? 1 : 0);
+    const QString face = QFontInfo(form->font()).family();
+    std::printf("platform: %s\nexposed: %d\nface: %s\n", qPrintable(platform), exposed ? 1 : 0,
+                qPrintable(face));
     for (const QString& line : lines) std::printf("log: %s\n", line.toUtf8().constData());
     const QStringList expected = {
         QStringLiteral("Векторный компонент открыт. Откройте карту."),
@@ -26,7 +31,8 @@ int main(int argc, char** argv) {
         QStringLiteral("3. Выберете способ конвертирования карты."),
         QStringLiteral("4. Сохраните карту.")};
     const bool fiveLines = lines.mid(0, 5) == expected;
-    status = (platform == QLatin1String("xcb") && exposed && fiveLines) ? 0 : 1;
+    const bool standIn = face == QLatin1String(brinvel::kFormFontStandIn);
+    status = (platform == QLatin1String("xcb") && exposed && fiveLines && standIn) ? 0 : 1;
     std::printf("%s\n", status == 0 ? "xcb check passed" : "xcb check FAILED");
     form->close();
   });
