@@ -3,6 +3,7 @@
 #include "unit1.h"
 
 #include <QCloseEvent>
+#include <QKeyEvent>
 #include <QFile>
 #include <QGuiApplication>
 #include <QScreen>
@@ -12,6 +13,7 @@
 #include "busy_cursor.h"
 #include "converter_application.h"
 #include "form_fonts.h"
+#include "input_habits.h"
 #include "platform/kernel.h"
 #include "platform/sysutils.h"
 #include "priority_settings.h"
@@ -66,6 +68,9 @@ TForm1::TForm1(QWidget* parent) : QWidget(parent) {
   connect(Button4, &QPushButton::clicked, this, guarded(&TForm1::Button4Click));
   connect(Timer1, &QTimer::timeout, this, guarded(&TForm1::Timer1Timer));
   Timer1->start();
+  // The projection is chosen on purpose: a wheel turned over the box on the
+  // way elsewhere changes nothing.
+  WheelOnlyWithFocus(ComboBox1);
 
   PrioritiesShown = 0;
 }
@@ -83,6 +88,13 @@ void TForm1::showEvent(QShowEvent* event) {
 void TForm1::closeEvent(QCloseEvent* event) {
   RunGuarded([this] { FormClose(); });
   event->accept();
+}
+
+// The window has no default button: Enter presses the focused button, as
+// Space does.
+void TForm1::keyPressEvent(QKeyEvent* event) {
+  if (PressFocusedButtonOnEnter(this, event)) return;
+  QWidget::keyPressEvent(event);
 }
 
 void TForm1::Log(const QString& line) { Memo1->appendPlainText(line); }

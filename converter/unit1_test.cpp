@@ -8,6 +8,8 @@
 #include <QGuiApplication>
 #include <QPlainTextEdit>
 #include <QTest>
+#include <QTimer>
+#include <QWheelEvent>
 
 #include "converter_test_support.h"
 #include "form_fonts.h"
@@ -36,6 +38,14 @@ class PaintCounter : public QObject {
     return false;
   }
 };
+
+// One notch of the wheel turned towards the operator over a widget.
+void TurnWheel(QWidget* widget) {
+  const QPointF at = QRectF(widget->rect()).center();
+  QWheelEvent wheel(at, widget->mapToGlobal(at), QPoint(), QPoint(0, -120), Qt::NoButton,
+                    Qt::NoModifier, Qt::NoScrollPhase, false);
+  QApplication::sendEvent(widget, &wheel);
+}
 
 class MainWindowTest : public ConverterTest {
  protected:
@@ -517,6 +527,69 @@ TEST_F(MainWindowTest, LongLibraryCallsRunUnderTheBusyCursorOverARepaintedWindow
   // The map released before the open that threw is not released again at exit.
   EXPECT_EQ(fake().openMaps, 0);
   EXPECT_EQ(seen.back().call, "CloseMapHandle 0");
+}
+
+// The window has no default button: Enter (either key) presses the button
+// that has the focus, as Space does, and does nothing elsewhere.
+TEST_F(MainWindowTest, EnterPressesOnlyTheFocusedButton) {
+  StartReady();
+  Open(MapPath("a.mp"));  // the save button is enabled from here on
+  form1_->activateWindow();
+  bool prioritiesShown = false;
+  const struct {
+    QWidget* focus;
+    Qt::Key key;
+    size_t fileDialogs;  // file dialogs run by the key
+    bool priorities;     // the priorities dialog shown by the key
+  } cases[] = {
+      {form1_->Button2, Qt::Key_Return, 1, false},   {form1_->Button3, Qt::Key_Enter, 1, false},
+      {form1_->Button4, Qt::Key_Return, 0, true},    {form1_->ComboBox1, Qt::Key_Return, 0, false},
+      {form1_->CheckBox1, Qt::Key_Return, 0, false}, {form1_->Memo1, Qt::Key_Enter, 0, false},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.focus->objectName().toStdString());
+    const size_t dialogsBefore = host_.dialogs.size();
+    const QStringList logBefore = LogLines();
+    for (size_t i = 0; i < c.fileDialogs; ++i) host_.answers.push_back(std::nullopt);
+    prioritiesShown = false;
+    if (c.priorities) {
+      QTimer::singleShot(0, form2_.get(), [&] {
+        prioritiesShown = form2_->isVisible();
+        form2_->close();
+      });
+    }
+    c.focus->setFocus();
+    ASSERT_EQ(form1_->focusWidget(), c.focus);
+    QTest::keyClick(c.focus, c.key);
+    EXPECT_EQ(host_.dialogs.size() - dialogsBefore, c.fileDialogs);
+    EXPECT_EQ(prioritiesShown, c.priorities);
+    EXPECT_EQ(LogLines(), logBefore);
+    EXPECT_FALSE(form1_->CheckBox1->isChecked());
+  }
+  for (QPushButton* b : form1_->findChildren<QPushButton*>()) EXPECT_FALSE(b->isDefault());
+  for (QPushButton* b : form2_->findChildren<QPushButton*>()) EXPECT_FALSE(b->isDefault());
+}
+
+// A wheel turned over the projection box on the way elsewhere changes
+// nothing: the box follows the wheel only while it has the focus.
+TEST_F(MainWindowTest, TheWheelChangesTheProjectionOnlyWhenTheBoxHasTheFocus) {
+  StartReady();
+  Open(MapPath("a.mp"));
+  form1_->Memo1->clear();
+  form1_->activateWindow();
+  ASSERT_TRUE(QTest::qWaitForWindowActive(form1_.get()));
+  form1_->Button2->setFocus();
+  TurnWheel(form1_->ComboBox1);
+  EXPECT_EQ(form1_->ComboBox1->currentIndex(), 0);
+  EXPECT_EQ(form1_->focusWidget(), form1_->Button2);  // nor does the wheel take the focus
+  EXPECT_TRUE(LogLines().isEmpty());
+  EXPECT_TRUE(form1_->Button3->isEnabled());
+
+  form1_->ComboBox1->setFocus();
+  TurnWheel(form1_->ComboBox1);
+  EXPECT_EQ(form1_->ComboBox1->currentIndex(), 1);
+  EXPECT_EQ(LogLines(), QStringList{QStringLiteral("Установлена проекция Меркатора")});
+  EXPECT_FALSE(form1_->Button3->isEnabled());
 }
 
 TEST_F(MainWindowTest, ClosingReleasesTheMapAndWritesSettingsOnlyAfterTheDialog) {

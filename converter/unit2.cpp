@@ -3,11 +3,13 @@
 #include "unit2.h"
 
 #include <QHeaderView>
+#include <QTabBar>
 #include <QKeyEvent>
 #include <QShowEvent>
 
 #include "converter_application.h"
 #include "form_fonts.h"
+#include "input_habits.h"
 #include "exceptions.h"
 #include "priority_settings.h"
 #include "str_to_int.h"
@@ -41,6 +43,9 @@ TForm2::TForm2(QWidget* parent) : QDialog(parent) {
   connect(Button1, &QPushButton::clicked, this, [this] { RunGuarded([this] { Button1Click(); }); });
   connect(Button3, &QPushButton::clicked, this, [this] { RunGuarded([this] { Button3Click(); }); });
   connect(Button2, &QPushButton::clicked, this, &TForm2::Button2Click);
+  // Turning the wheel over the tabs does not flip them unless they have the
+  // focus.
+  WheelOnlyWithFocus(PageControl1->tabBar());
   WatchSelection(ListView1, &TForm2::ListView1SelectItem);
   WatchSelection(ListView2, &TForm2::ListView2SelectItem);
   for (QLineEdit* edit : {Edit2, Edit4}) {
@@ -81,11 +86,7 @@ void TForm2::showEvent(QShowEvent* event) {
 // The dialog has no default button: Enter presses the button that has the
 // focus and nothing else, so an Enter in a list sets no priority.
 void TForm2::keyPressEvent(QKeyEvent* event) {
-  if (event->key() == Qt::Key_Return || event->key() == Qt::Key_Enter) {
-    auto* button = qobject_cast<QPushButton*>(focusWidget());
-    if (button != nullptr && button->isEnabled()) button->click();
-    return;
-  }
+  if (PressFocusedButtonOnEnter(this, event)) return;
   QDialog::keyPressEvent(event);
 }
 

@@ -7,7 +7,9 @@
 #include <QKeyEvent>
 #include <QStyle>
 #include <QTest>
+#include <QTabBar>
 #include <QTimer>
+#include <QWheelEvent>
 
 #include "converter_test_support.h"
 #include "unit1_globals.h"
@@ -255,6 +257,27 @@ TEST_F(PrioritiesDialogTest, EnterPressesOnlyTheFocusedButton) {
     EXPECT_EQ(form2_->ListView1->topLevelItem(row)->text(2), QString::fromUtf8(c.shown));
     EXPECT_EQ(form2_->isVisible(), c.stillVisible);
   }
+}
+
+// A wheel turned over the tabs flips them only while they have the focus.
+TEST_F(PrioritiesDialogTest, TheWheelFlipsTheTabsOnlyWhenTheyHaveTheFocus) {
+  ShowDialog();
+  form2_->activateWindow();
+  ASSERT_TRUE(QTest::qWaitForWindowActive(form2_.get()));
+  QTabBar* tabs = form2_->PageControl1->tabBar();
+  const auto turn = [tabs] {
+    const QPointF at = QRectF(tabs->rect()).center();
+    QWheelEvent wheel(at, tabs->mapToGlobal(at), QPoint(), QPoint(0, -120), Qt::NoButton,
+                      Qt::NoModifier, Qt::NoScrollPhase, false);
+    QApplication::sendEvent(tabs, &wheel);
+  };
+  form2_->ListView1->setFocus();
+  turn();
+  EXPECT_EQ(form2_->PageControl1->currentIndex(), 0);
+  EXPECT_EQ(form2_->focusWidget(), form2_->ListView1);
+  tabs->setFocus();
+  turn();
+  EXPECT_EQ(form2_->PageControl1->currentIndex(), 1);
 }
 
 TEST_F(PrioritiesDialogTest, SettingsAreLoadedAndPushedAtTheFirstShowOnly) {
