@@ -3,12 +3,13 @@
 #include "unit1.h"
 
 #include <QCloseEvent>
-#include <QKeyEvent>
 #include <QFile>
 #include <QGuiApplication>
+#include <QKeyEvent>
 #include <QScreen>
 #include <QShowEvent>
 #include <QTimer>
+#include <QWindow>
 
 #include "busy_cursor.h"
 #include "converter_application.h"
@@ -170,7 +171,14 @@ void TForm1::ComboBox1Change() {
   }
 }
 
-void TForm1::Button4Click() { Form2->exec(); }
+void TForm1::Button4Click() {
+  // The dialog belongs to this window. Without an owner, window managers
+  // take it for a window of its own, which some let the operator minimise,
+  // leaving this window blocked with no dialog in sight.
+  Form2->winId();
+  Form2->windowHandle()->setTransientParent(windowHandle());
+  Form2->exec();
+}
 
 void TForm1::Timer1Timer() {
   Label1->setText(FormatClock(Host().CurrentTime()));

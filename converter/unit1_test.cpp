@@ -147,7 +147,10 @@ TEST_F(MainWindowTest, TheWindowsFormAsStored) {
   EXPECT_TRUE(form1_->windowFlags() & Qt::WindowMinimizeButtonHint);
   EXPECT_FALSE(form1_->windowFlags() & Qt::WindowMaximizeButtonHint);
   EXPECT_EQ(form1_->minimumSize(), form1_->maximumSize());
+  // The dialog: system menu and close box only.
   EXPECT_FALSE(form2_->windowFlags() & Qt::WindowMinimizeButtonHint);
+  EXPECT_FALSE(form2_->windowFlags() & Qt::WindowMaximizeButtonHint);
+  EXPECT_TRUE(form2_->windowFlags() & Qt::WindowSystemMenuHint);
   EXPECT_TRUE(form2_->windowFlags() & Qt::WindowCloseButtonHint);
   EXPECT_EQ(form2_->size(), QSize(626, 385));
   EXPECT_EQ(form2_->PageControl1->geometry(), QRect(0, 0, 626, 345));

@@ -34,7 +34,8 @@ int32_t LibraryPriority(int32_t code, uint8_t kind) {
 TForm2::TForm2(QWidget* parent) : QDialog(parent) {
   SubstituteFormFont();
   setupUi(this);
-  // The dialog's only border icon is the system menu with its close box.
+  // The dialog's only border icon is the system menu with its close box: the
+  // window hints ask for no minimise and no maximise button.
   setWindowFlags(Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint |
                  Qt::WindowSystemMenuHint | Qt::WindowCloseButtonHint);
   setFixedSize(size());

@@ -10,6 +10,7 @@
 #include <QTabBar>
 #include <QTimer>
 #include <QWheelEvent>
+#include <QWindow>
 
 #include "converter_test_support.h"
 #include "unit1_globals.h"
@@ -309,12 +310,16 @@ TEST_F(PrioritiesDialogWithoutLibraryTest, ListsStayEmpty) {
 
 TEST_F(PrioritiesDialogTest, PrioritiesButtonShowsTheDialogModallyAndExitWritesTheFile) {
   bool wasModal = false;
+  QWindow* owner = nullptr;
   QTimer::singleShot(0, form2_.get(), [&] {
     wasModal = form2_->isModal() && form2_->isVisible();
+    owner = form2_->windowHandle()->transientParent();
     form2_->Button2->click();  // "Выход"
   });
   form1_->Button4->click();
   EXPECT_TRUE(wasModal);
+  // Owned by the main window, so that window managers keep it with it.
+  EXPECT_EQ(owner, form1_->windowHandle());
   EXPECT_FALSE(form2_->isVisible());
   EXPECT_EQ(form2_->Button2->text(), QStringLiteral("Выход"));
   EXPECT_EQ(PrioritiesShown, 1);
