@@ -32,9 +32,9 @@ bool HostServices::Execute(FileDialog& dialog, QWidget* parent) {
 int HostServices::MessageBox(QWidget* parent, const QString& text, const QString& caption,
                              unsigned flags) {
   QMessageBox::Icon icon = QMessageBox::NoIcon;
-  if ((flags & 0xF0) == MB_ICONERROR) icon = QMessageBox::Critical;
-  if ((flags & 0xF0) == MB_ICONWARNING) icon = QMessageBox::Warning;
-  const bool question = (flags & 0x0F) == MB_YESNO;
+  if ((flags & MB_ICONMASK) == MB_ICONERROR) icon = QMessageBox::Critical;
+  if ((flags & MB_ICONMASK) == MB_ICONWARNING) icon = QMessageBox::Warning;
+  const bool question = (flags & MB_TYPEMASK) == MB_YESNO;
   QMessageBox box(icon, caption, text,
                   question ? QMessageBox::Yes | QMessageBox::No : QMessageBox::Ok, parent);
   if (question) {

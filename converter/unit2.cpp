@@ -3,14 +3,14 @@
 #include "unit2.h"
 
 #include <QHeaderView>
-#include <QTabBar>
 #include <QKeyEvent>
 #include <QShowEvent>
+#include <QTabBar>
 
 #include "converter_application.h"
+#include "exceptions.h"
 #include "form_fonts.h"
 #include "input_habits.h"
-#include "exceptions.h"
 #include "priority_settings.h"
 #include "str_to_int.h"
 #include "type_tables.h"

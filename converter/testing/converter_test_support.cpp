@@ -36,7 +36,7 @@ int ScriptedHost::MessageBox(QWidget*, const QString& text, const QString& capti
                              unsigned flags) {
   boxes.push_back({text, caption, flags});
   if (QGuiApplication::overrideCursor() != nullptr) ++reportsUnderBusyCursor;
-  if ((flags & 0x0F) != MB_YESNO) return IDOK;
+  if ((flags & MB_TYPEMASK) != MB_YESNO) return IDOK;
   if (questionAnswers.empty()) {
     ADD_FAILURE() << "a question was asked with no answer scripted: " << text.toStdString();
     return IDNO;
