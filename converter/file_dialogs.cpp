@@ -1,6 +1,7 @@
 // Runs the converter's open and save dialogs as Qt file dialogs.
 #include "file_dialogs.h"
 
+#include <QCoreApplication>
 #include <QFileDialog>
 #include <QFileInfo>
 
@@ -49,6 +50,14 @@ bool ExecuteFileDialog(FileDialog& dialog, QWidget* parent) {
   if (chosen.isEmpty()) return false;
   dialog.FileName = chosen.first();
   return true;
+}
+
+QString SaveDialogTitle() { return QCoreApplication::translate("QFileDialog", "Save As"); }
+
+QString ReplaceQuestion(const QString& path) {
+  return QCoreApplication::translate("QFileDialog",
+                                     "%1 already exists.\nDo you want to replace it?")
+      .arg(QFileInfo(path).fileName());
 }
 
 }  // namespace brinvel

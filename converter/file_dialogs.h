@@ -16,4 +16,10 @@ QStringList QtNameFilters(const QString& filter);
 // Shows the dialog modally; true with dialog.FileName set when accepted.
 bool ExecuteFileDialog(FileDialog& dialog, QWidget* parent);
 
+// The question that the save dialog asks before it replaces an existing
+// file, in Qt's own words (Russian once Qt's translation is loaded): the
+// dialog's title as the caption, and a text that names the file.
+QString SaveDialogTitle();
+QString ReplaceQuestion(const QString& path);
+
 }  // namespace brinvel

@@ -29,11 +29,21 @@ bool HostServices::Execute(FileDialog& dialog, QWidget* parent) {
   return ExecuteFileDialog(dialog, parent);
 }
 
-void HostServices::MessageBox(QWidget* parent, const QString& text, const QString& caption,
-                              unsigned flags) {
-  QMessageBox box((flags & MB_ICONERROR) ? QMessageBox::Critical : QMessageBox::NoIcon, caption,
-                  text, QMessageBox::Ok, parent);
-  box.exec();
+int HostServices::MessageBox(QWidget* parent, const QString& text, const QString& caption,
+                             unsigned flags) {
+  QMessageBox::Icon icon = QMessageBox::NoIcon;
+  if ((flags & MB_ICONMASK) == MB_ICONERROR) icon = QMessageBox::Critical;
+  if ((flags & MB_ICONMASK) == MB_ICONWARNING) icon = QMessageBox::Warning;
+  const bool question = (flags & MB_TYPEMASK) == MB_YESNO;
+  QMessageBox box(icon, caption, text,
+                  question ? QMessageBox::Yes | QMessageBox::No : QMessageBox::Ok, parent);
+  if (question) {
+    box.setDefaultButton((flags & MB_DEFBUTTON2) ? QMessageBox::No : QMessageBox::Yes);
+    box.setEscapeButton(QMessageBox::No);
+  }
+  const int pressed = box.exec();
+  if (!question) return IDOK;
+  return pressed == QMessageBox::Yes ? IDYES : IDNO;
 }
 
 void HostServices::ShowException(const QString& message) {

@@ -9,6 +9,7 @@
 
 #include "host_services.h"
 #include "platform/sysutils.h"
+#include "regular_file.h"
 #include "type_tables.h"
 #include "unit1_globals.h"
 
@@ -130,7 +131,7 @@ std::string SettingsFilePath() {
 }
 
 bool LoadPriorities() {
-  File f(std::fopen(SettingsFilePath().c_str(), "rb"));
+  File f(OpenRegularFileForReading(SettingsFilePath()));
   if (!f) return false;
   bool found = false;
   char line[kMaxLinePiece + 1];
@@ -149,7 +150,7 @@ bool LoadPriorities() {
 }
 
 bool SavePriorities() {
-  File f(std::fopen(SettingsFilePath().c_str(), "wb"));
+  File f(CreateRegularFileForWriting(SettingsFilePath()));
   if (!f) return false;
   bool ok = true;
   WriteRows(f.get(), 0, LineTypeTable, LineTypeCount, ok);

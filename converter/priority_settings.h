@@ -14,10 +14,13 @@ std::string SettingsFilePath();
 // Reads the settings file into both tables; true when at least one line was
 // read, whether or not it parsed. Lines name a kind (0 lines, 1 polygons), a
 // code present in that kind's table and a priority; others are ignored.
+// Anything but a regular file under the name (a pipe, a device, a folder)
+// counts as missing.
 bool LoadPriorities();
 
 // Writes all rows of both tables, catch-all rows included (157 lines, CRLF).
-// False when the file cannot be created or written completely.
+// False when the name is taken by anything but a regular file, or the file
+// cannot be created or written completely.
 bool SavePriorities();
 
 // Sends every row but the catch-all of both tables to the library's

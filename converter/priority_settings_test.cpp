@@ -2,9 +2,12 @@
 // writing them.
 #include "priority_settings.h"
 
+#include <QDir>
 #include <QFile>
 
+#include <cstdio>
 #include <cstring>
+#include <functional>
 
 #include "converter_test_support.h"
 
@@ -126,6 +129,49 @@ TEST_F(SettingsFileTest, SaveFailsWhereTheFileCannotBeCreated) {
   host_.exeName = ProgramFolder() + QStringLiteral("no such folder/Tolvane");
   EXPECT_FALSE(SavePriorities());
   EXPECT_FALSE(LoadPriorities());
+}
+
+// Opening a pipe waits for its other end: a settings file that is a pipe
+// would hold the program before its window shows, and again at exit.
+TEST_F(SettingsFileTest, APipeIsRefusedAtOnceWhenReadingAndWriting) {
+  PipeWatch pipe(SettingsFile());
+  EXPECT_FALSE(LoadPriorities());
+  EXPECT_FALSE(SavePriorities());
+  EXPECT_FALSE(pipe.Released());
+}
+
+TEST_F(SettingsFileTest, OnlyARegularFileIsReadOrWritten) {
+  const QString target = ProgramFolder() + QStringLiteral("elsewhere.ini");
+  const struct {
+    const char* what;
+    std::function<void()> make;
+    bool loads, saves;
+  } cases[] = {
+      {"folder", [&] { QDir().mkdir(SettingsFile()); }, false, false},
+      {"link to a device", [&] { QFile::link(QStringLiteral("/dev/null"), SettingsFile()); },
+       false, false},
+      {"link to a regular file",
+       [&] {
+         QFile f(target);
+         ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+         f.write("0; 0x1; 3;\r\n");
+         f.close();
+         QFile::link(target, SettingsFile());
+       },
+       true, true},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.what);
+    std::remove(QFile::encodeName(SettingsFile()).constData());
+    c.make();
+    EXPECT_EQ(LoadPriorities(), c.loads);
+    EXPECT_EQ(SavePriorities(), c.saves);
+  }
+  // Written through the link, in place of what the file held.
+  EXPECT_EQ(LineTypeTable[1].Priority, 3);
+  QFile written(target);
+  ASSERT_TRUE(written.open(QIODevice::ReadOnly));
+  EXPECT_EQ(written.readAll().count("\r\n"), 157);
 }
 
 }  // namespace

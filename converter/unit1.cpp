@@ -5,14 +5,20 @@
 #include <QCloseEvent>
 #include <QFile>
 #include <QGuiApplication>
+#include <QKeyEvent>
 #include <QScreen>
 #include <QShowEvent>
 #include <QTimer>
+#include <QWindow>
 
+#include "busy_cursor.h"
 #include "converter_application.h"
+#include "form_fonts.h"
+#include "input_habits.h"
 #include "platform/kernel.h"
 #include "platform/sysutils.h"
 #include "priority_settings.h"
+#include "regular_file.h"
 #include "unit1_globals.h"
 #include "unit2.h"
 
@@ -32,6 +38,7 @@ QString ProgramFolder() {
 QString FormatClock(const QTime& time) { return time.toString(QStringLiteral("hh:mm:ss")); }
 
 TForm1::TForm1(QWidget* parent) : QWidget(parent) {
+  SubstituteFormFont();
   setupUi(this);
   // A fixed-size window with the system menu and a minimize button.
   setWindowFlags(Qt::Window | Qt::CustomizeWindowHint | Qt::WindowTitleHint |
@@ -62,6 +69,9 @@ TForm1::TForm1(QWidget* parent) : QWidget(parent) {
   connect(Button4, &QPushButton::clicked, this, guarded(&TForm1::Button4Click));
   connect(Timer1, &QTimer::timeout, this, guarded(&TForm1::Timer1Timer));
   Timer1->start();
+  // The projection is chosen on purpose: a wheel turned over the box on the
+  // way elsewhere changes nothing.
+  WheelOnlyWithFocus(ComboBox1);
 
   PrioritiesShown = 0;
 }
@@ -79,6 +89,13 @@ void TForm1::showEvent(QShowEvent* event) {
 void TForm1::closeEvent(QCloseEvent* event) {
   RunGuarded([this] { FormClose(); });
   event->accept();
+}
+
+// The window has no default button: Enter presses the focused button, as
+// Space does.
+void TForm1::keyPressEvent(QKeyEvent* event) {
+  if (PressFocusedButtonOnEnter(this, event)) return;
+  QWidget::keyPressEvent(event);
 }
 
 void TForm1::Log(const QString& line) { Memo1->appendPlainText(line); }
@@ -119,6 +136,9 @@ void TForm1::BindLibrary() {
   if (LibraryHandle != nullptr) return;  // bound by an earlier show
   const std::string path =
       QFile::encodeName(ProgramFolder()).toStdString() + kLibraryFileName;
+  // Anything but a regular file there is as good as missing: loading a pipe
+  // would wait for a writer with no window on screen.
+  if (!IsRegularFile(path)) return;
   HMODULE library = LoadLibraryA(path.c_str());
   if (library == nullptr) return;
   // A library without one of the six entry points is as good as missing:
@@ -151,7 +171,14 @@ void TForm1::ComboBox1Change() {
   }
 }
 
-void TForm1::Button4Click() { Form2->exec(); }
+void TForm1::Button4Click() {
+  // The dialog belongs to this window. Without an owner, window managers
+  // take it for a window of its own, which some let the operator minimise,
+  // leaving this window blocked with no dialog in sight.
+  Form2->winId();
+  Form2->windowHandle()->setTransientParent(windowHandle());
+  Form2->exec();
+}
 
 void TForm1::Timer1Timer() {
   Label1->setText(FormatClock(Host().CurrentTime()));
@@ -160,7 +187,7 @@ void TForm1::Timer1Timer() {
 
 void TForm1::FormClose() {
   if (LibraryHandle == nullptr) return;
-  Brinvel.CloseMapHandle(MapHandle);
+  WhileBusy(this, [] { return Brinvel.CloseMapHandle(MapHandle); });
   FreeLibrary(LibraryHandle);
   MapHandle = nullptr;
   LibraryHandle = nullptr;

@@ -39,6 +39,7 @@ class TForm1 : public QWidget, public Ui_TForm1 {
  protected:
   void showEvent(QShowEvent* event) override;
   void closeEvent(QCloseEvent* event) override;
+  void keyPressEvent(QKeyEvent* event) override;
 
  private:
   // Appends one line at the end of the information log.

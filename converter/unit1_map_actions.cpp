@@ -1,8 +1,11 @@
 // The main window's open and save of a map through the library.
 #include <QFile>
+#include <QFileInfo>
 
 #include <array>
 
+#include "busy_cursor.h"
+#include "file_dialogs.h"
 #include "minimize_name.h"
 #include "platform/kernel.h"
 #include "platform/sysutils.h"
@@ -39,7 +42,11 @@ QString Text(const std::string& path) { return QFile::decodeName(QByteArray::fro
 void TForm1::Button2Click() {
   if (LibraryHandle == nullptr) return;
   if (!Host().Execute(OpenDialog1, this)) return;
-  if (Brinvel.CloseMapHandle(MapHandle)) Log(QStringLiteral("Предыдущая карта удалена."));
+  const bool released = WhileBusy(this, [] { return Brinvel.CloseMapHandle(MapHandle); });
+  // Forgotten at once, so that an open that fails by an exception leaves no
+  // released map to be closed or saved again.
+  MapHandle = nullptr;
+  if (released) Log(QStringLiteral("Предыдущая карта удалена."));
 
   uint8_t chosen = static_cast<uint8_t>(ComboBox1->currentIndex());
   if (Brinvel.SetGetTypeProjections(&chosen, 1)) Log(QStringLiteral("Проекция установлена"));
@@ -49,8 +56,10 @@ void TForm1::Button2Click() {
   std::array<char, kLibraryTextSize> copyright{};
   double west = 0, south = 0, east = 0, north = 0;
   int32_t lowestLevel = 0, highestLevel = 0;
-  MapHandle = Brinvel.CreateMap(path.c_str(), name.data(), copyright.data(), &west, &south, &east,
-                                &north, &lowestLevel, &highestLevel, &MapProjection);
+  MapHandle = WhileBusy(this, [&] {
+    return Brinvel.CreateMap(path.c_str(), name.data(), copyright.data(), &west, &south, &east,
+                             &north, &lowestLevel, &highestLevel, &MapProjection);
+  });
   if (MapHandle == nullptr) {
     Label3->setText(QStringLiteral("Ошибка при открытии."));
     Log(QStringLiteral("Карта не открыта!"));
@@ -72,8 +81,10 @@ void TForm1::Button2Click() {
     changeProjection = 1;
     MapProjection = chosen;
   }
-  Brinvel.ChangeProjectionAndPriority(MapHandle, changeProjection, MapProjection,
-                                      changePriorities);
+  WhileBusy(this, [&] {
+    return Brinvel.ChangeProjectionAndPriority(MapHandle, changeProjection, MapProjection,
+                                               changePriorities);
+  });
   Log(QStringLiteral("Считанная проекция:"));
   Log(ProjectionName(MapProjection));
   Log(OpenDialog1.FileName);
@@ -99,7 +110,16 @@ void TForm1::Button3Click() {
     return;
   }
   const std::string path = Bytes(SaveDialog1.FileName);
-  if (Brinvel.SaveToFile(path.c_str(), MapHandle)) {
+  // The library writes the name with the own extension. When that is another
+  // file than the one the dialog confirmed, an existing one is asked about as
+  // the dialog asks, before it is replaced.
+  const std::string written = ChangeFileExt(path, ".lxv");
+  if (written != path && QFileInfo::exists(Text(written)) &&
+      Host().MessageBox(this, ReplaceQuestion(Text(written)), SaveDialogTitle(),
+                        MB_YESNO | MB_ICONWARNING | MB_DEFBUTTON2) != IDYES) {
+    return;
+  }
+  if (WhileBusy(this, [&] { return Brinvel.SaveToFile(path.c_str(), MapHandle); })) {
     Log(SaveDialog1.FileName);
     Log(QStringLiteral("Сохранение прошло успешно."));
     Beep(kBeepFrequency, kBeepMilliseconds);

@@ -4,9 +4,15 @@
 #include "unit1.h"
 
 #include <QFile>
+#include <QFontInfo>
+#include <QGuiApplication>
 #include <QPlainTextEdit>
+#include <QTest>
+#include <QTimer>
+#include <QWheelEvent>
 
 #include "converter_test_support.h"
+#include "form_fonts.h"
 #include "unit1_globals.h"
 
 namespace brinvel {
@@ -19,6 +25,27 @@ const QStringList kInstructionLines = {
     QStringLiteral("3. Выберете способ конвертирования карты."),
     QStringLiteral("4. Сохраните карту.")};
 const QString kNoIni = QStringLiteral("*.ini файл не найден.");
+
+// Counts the paint events that reach one widget.
+class PaintCounter : public QObject {
+ public:
+  explicit PaintCounter(QWidget* widget) { widget->installEventFilter(this); }
+  int count = 0;
+
+ protected:
+  bool eventFilter(QObject*, QEvent* event) override {
+    if (event->type() == QEvent::Paint) ++count;
+    return false;
+  }
+};
+
+// One notch of the wheel turned towards the operator over a widget.
+void TurnWheel(QWidget* widget) {
+  const QPointF at = QRectF(widget->rect()).center();
+  QWheelEvent wheel(at, widget->mapToGlobal(at), QPoint(), QPoint(0, -120), Qt::NoButton,
+                    Qt::NoModifier, Qt::NoScrollPhase, false);
+  QApplication::sendEvent(widget, &wheel);
+}
 
 class MainWindowTest : public ConverterTest {
  protected:
@@ -63,6 +90,29 @@ TEST_F(MainWindowTest, MissingLibraryLeavesOneLineAndEveryControlDisabled) {
   }
 }
 
+// A pipe under the settings file's or the library's name is refused at
+// once: the window comes up as it does without that file, and the exit does
+// not wait on the pipe either.
+TEST_F(MainWindowTest, PipesBesideTheProgramAreRefusedWithoutWaiting) {
+  {
+    PipeWatch library(ProgramFolder() + "libBrinvel.so");
+    ShowMainWindow();
+    EXPECT_EQ(LogLines(),
+              QStringList{QStringLiteral("Неверно указан путь к векторному компоненту.")});
+    EXPECT_FALSE(library.Released());
+  }
+  QFile::remove(ProgramFolder() + "libBrinvel.so");
+  InstallLibrary(Library::Fake);
+  PipeWatch settings(SettingsFile());
+  ShowMainWindow();
+  EXPECT_TRUE(form1_->isVisible());
+  EXPECT_EQ(LogLines(), kInstructionLines + QStringList{kNoIni});
+  form2_->show();
+  form2_->close();
+  CloseMainWindow();
+  EXPECT_FALSE(settings.Released());
+}
+
 TEST_F(MainWindowTest, ShowBindsTheLibraryAndWritesTheInstructions) {
   InstallLibrary(Library::Fake);
   fake().libraryProjection = 1;
@@ -90,11 +140,17 @@ TEST_F(MainWindowTest, TheWindowsFormAsStored) {
   InstallLibrary(Library::Fake);
   ShowMainWindow();
   EXPECT_EQ(form1_->windowTitle(), QStringLiteral("Orvanta 1.0.7"));
+  // Both forms' "MS Sans Serif" shows in the installed face of close metrics.
+  EXPECT_EQ(QFontInfo(form1_->font()).family(), QString::fromLatin1(kFormFontStandIn));
+  EXPECT_EQ(QFontInfo(form2_->font()).family(), QString::fromLatin1(kFormFontStandIn));
   // Fixed size, system menu and minimize; no maximize.
   EXPECT_TRUE(form1_->windowFlags() & Qt::WindowMinimizeButtonHint);
   EXPECT_FALSE(form1_->windowFlags() & Qt::WindowMaximizeButtonHint);
   EXPECT_EQ(form1_->minimumSize(), form1_->maximumSize());
+  // The dialog: system menu and close box only.
   EXPECT_FALSE(form2_->windowFlags() & Qt::WindowMinimizeButtonHint);
+  EXPECT_FALSE(form2_->windowFlags() & Qt::WindowMaximizeButtonHint);
+  EXPECT_TRUE(form2_->windowFlags() & Qt::WindowSystemMenuHint);
   EXPECT_TRUE(form2_->windowFlags() & Qt::WindowCloseButtonHint);
   EXPECT_EQ(form2_->size(), QSize(626, 385));
   EXPECT_EQ(form2_->PageControl1->geometry(), QRect(0, 0, 626, 345));
@@ -363,6 +419,180 @@ TEST_F(MainWindowTest, SavingReportsSuccessAndFailure) {
   EXPECT_EQ(beeps_.size(), 1u);
   EXPECT_EQ(fake().openMaps, 1);  // the map stays open and can be saved again
   EXPECT_TRUE(form1_->Button3->isEnabled());
+}
+
+// The library writes a typed name with the own extension. The save dialog
+// asked about the name as typed; the .lxv file that is really replaced is
+// asked about in the dialog's own words, and "Нет" keeps it.
+TEST_F(MainWindowTest, ReplacingTheLxvFileBehindATypedNameIsAskedFirst) {
+  QtRussianTexts russian;
+  StartReady();
+  Open(MapPath("town.mp"));
+  const struct {
+    const char* typed;
+    bool lxvExists;
+    int answer;  // 0: no question is asked
+    bool saved;
+  } cases[] = {
+      {"map.dat", true, IDNO, false},
+      {"map.dat", true, IDYES, true},
+      {"map.dat", false, 0, true},
+      {"map.lxv", true, 0, true},     // the dialog itself asked about it
+      {"map.LXV", true, IDNO, false},  // another file than map.lxv here
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(testing::Message() << c.typed << " " << c.lxvExists << " " << c.answer);
+    QFile::remove(MapPath("map.lxv"));
+    if (c.lxvExists) {
+      QFile old(MapPath("map.lxv"));
+      ASSERT_TRUE(old.open(QIODevice::WriteOnly));
+    }
+    form1_->Memo1->clear();
+    fake().calls.clear();
+    host_.boxes.clear();
+    beeps_.clear();
+    if (c.answer != 0) host_.questionAnswers.push_back(c.answer);
+    const QString typed = MapPath(c.typed);
+    host_.answers.push_back(typed);
+    form1_->Button3->click();
+    if (c.answer != 0) {
+      ASSERT_EQ(host_.boxes.size(), 1u);
+      EXPECT_EQ(host_.boxes[0].text, QStringLiteral("map.lxv уже существует.\nЗаменить его?"));
+      EXPECT_EQ(host_.boxes[0].caption, QStringLiteral("Сохранить как"));
+      EXPECT_EQ(host_.boxes[0].flags, MB_YESNO | MB_ICONWARNING | MB_DEFBUTTON2);
+    } else {
+      EXPECT_TRUE(host_.boxes.empty());
+    }
+    if (c.saved) {
+      EXPECT_EQ(fake().calls, std::vector<std::string>{"SaveToFile " + typed.toStdString()});
+      EXPECT_EQ(LogLines(), (QStringList{typed, QStringLiteral("Сохранение прошло успешно.")}));
+      EXPECT_EQ(beeps_.size(), 1u);
+    } else {
+      EXPECT_TRUE(fake().calls.empty());
+      EXPECT_TRUE(LogLines().isEmpty());
+      EXPECT_TRUE(beeps_.empty());
+    }
+  }
+  EXPECT_TRUE(host_.questionAnswers.empty());
+}
+
+// Opening, re-projecting, saving and releasing a map may take long: the
+// window is repainted before each such call and shows the busy cursor until
+// the call returns, also when it fails or throws; no box is shown under it.
+TEST_F(MainWindowTest, LongLibraryCallsRunUnderTheBusyCursorOverARepaintedWindow) {
+  StartReady();
+  ASSERT_TRUE(QTest::qWaitForWindowExposed(form1_.get()));
+  PaintCounter paints(form1_.get());
+  struct Seen {
+    std::string call;
+    bool busy;
+    int paints;
+  };
+  std::vector<Seen> seen;
+  fake().onCall = [&](const std::string& call) {
+    const QCursor* cursor = QGuiApplication::overrideCursor();
+    seen.push_back({call, cursor != nullptr && cursor->shape() == Qt::WaitCursor, paints.count});
+  };
+  Open(MapPath("a.mp"));
+  form1_->CheckBox2->setChecked(true);
+  ChooseProjection(1);
+  Open(MapPath("b.lxv"));  // re-projected
+  host_.answers.push_back(MapPath("b.lxv"));
+  form1_->Button3->click();
+  fake().saveSucceeds = false;
+  host_.answers.push_back(MapPath("b.lxv"));
+  form1_->Button3->click();
+  fake().createSucceeds = false;
+  Open(MapPath("missing.mp"));
+  fake().createSucceeds = true;
+  Open(MapPath("c.mp"));
+  fake().createThrows = true;  // out of memory in the library
+  Open(MapPath("huge.mp"));
+  CloseMainWindow();
+
+  int longCalls = 0;
+  int paintsBefore = 0;
+  for (const Seen& s : seen) {
+    const bool isLong = s.call.starts_with("CreateMap") || s.call.starts_with("CloseMapHandle") ||
+                        s.call.starts_with("ChangeProjectionAndPriority") ||
+                        s.call.starts_with("SaveToFile");
+    if (!isLong) continue;
+    ++longCalls;
+    EXPECT_TRUE(s.busy) << s.call;
+    EXPECT_GT(s.paints, paintsBefore) << s.call;  // repainted for this very call
+    paintsBefore = s.paints;
+  }
+  EXPECT_EQ(longCalls, 16);
+  EXPECT_EQ(QGuiApplication::overrideCursor(), nullptr);
+  EXPECT_EQ(host_.boxes.size(), 2u);  // the failed save and the failed open
+  EXPECT_EQ(host_.exceptions, QStringList{QStringLiteral("std::bad_alloc")});
+  EXPECT_EQ(host_.reportsUnderBusyCursor, 0);
+  // The map released before the open that threw is not released again at exit.
+  EXPECT_EQ(fake().openMaps, 0);
+  EXPECT_EQ(seen.back().call, "CloseMapHandle 0");
+}
+
+// The window has no default button: Enter (either key) presses the button
+// that has the focus, as Space does, and does nothing elsewhere.
+TEST_F(MainWindowTest, EnterPressesOnlyTheFocusedButton) {
+  StartReady();
+  Open(MapPath("a.mp"));  // the save button is enabled from here on
+  form1_->activateWindow();
+  bool prioritiesShown = false;
+  const struct {
+    QWidget* focus;
+    Qt::Key key;
+    size_t fileDialogs;  // file dialogs run by the key
+    bool priorities;     // the priorities dialog shown by the key
+  } cases[] = {
+      {form1_->Button2, Qt::Key_Return, 1, false},   {form1_->Button3, Qt::Key_Enter, 1, false},
+      {form1_->Button4, Qt::Key_Return, 0, true},    {form1_->ComboBox1, Qt::Key_Return, 0, false},
+      {form1_->CheckBox1, Qt::Key_Return, 0, false}, {form1_->Memo1, Qt::Key_Enter, 0, false},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.focus->objectName().toStdString());
+    const size_t dialogsBefore = host_.dialogs.size();
+    const QStringList logBefore = LogLines();
+    for (size_t i = 0; i < c.fileDialogs; ++i) host_.answers.push_back(std::nullopt);
+    prioritiesShown = false;
+    if (c.priorities) {
+      QTimer::singleShot(0, form2_.get(), [&] {
+        prioritiesShown = form2_->isVisible();
+        form2_->close();
+      });
+    }
+    c.focus->setFocus();
+    ASSERT_EQ(form1_->focusWidget(), c.focus);
+    QTest::keyClick(c.focus, c.key);
+    EXPECT_EQ(host_.dialogs.size() - dialogsBefore, c.fileDialogs);
+    EXPECT_EQ(prioritiesShown, c.priorities);
+    EXPECT_EQ(LogLines(), logBefore);
+    EXPECT_FALSE(form1_->CheckBox1->isChecked());
+  }
+  for (QPushButton* b : form1_->findChildren<QPushButton*>()) EXPECT_FALSE(b->isDefault());
+  for (QPushButton* b : form2_->findChildren<QPushButton*>()) EXPECT_FALSE(b->isDefault());
+}
+
+// A wheel turned over the projection box on the way elsewhere changes
+// nothing: the box follows the wheel only while it has the focus.
+TEST_F(MainWindowTest, TheWheelChangesTheProjectionOnlyWhenTheBoxHasTheFocus) {
+  StartReady();
+  Open(MapPath("a.mp"));
+  form1_->Memo1->clear();
+  form1_->activateWindow();
+  ASSERT_TRUE(QTest::qWaitForWindowActive(form1_.get()));
+  form1_->Button2->setFocus();
+  TurnWheel(form1_->ComboBox1);
+  EXPECT_EQ(form1_->ComboBox1->currentIndex(), 0);
+  EXPECT_EQ(form1_->focusWidget(), form1_->Button2);  // nor does the wheel take the focus
+  EXPECT_TRUE(LogLines().isEmpty());
+  EXPECT_TRUE(form1_->Button3->isEnabled());
+
+  form1_->ComboBox1->setFocus();
+  TurnWheel(form1_->ComboBox1);
+  EXPECT_EQ(form1_->ComboBox1->currentIndex(), 1);
+  EXPECT_EQ(LogLines(), QStringList{QStringLiteral("Установлена проекция Меркатора")});
+  EXPECT_FALSE(form1_->Button3->isEnabled());
 }
 
 TEST_F(MainWindowTest, ClosingReleasesTheMapAndWritesSettingsOnlyAfterTheDialog) {

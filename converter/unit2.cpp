@@ -5,9 +5,12 @@
 #include <QHeaderView>
 #include <QKeyEvent>
 #include <QShowEvent>
+#include <QTabBar>
 
 #include "converter_application.h"
 #include "exceptions.h"
+#include "form_fonts.h"
+#include "input_habits.h"
 #include "priority_settings.h"
 #include "str_to_int.h"
 #include "type_tables.h"
@@ -29,8 +32,10 @@ int32_t LibraryPriority(int32_t code, uint8_t kind) {
 }  // namespace
 
 TForm2::TForm2(QWidget* parent) : QDialog(parent) {
+  SubstituteFormFont();
   setupUi(this);
-  // The dialog's only border icon is the system menu with its close box.
+  // The dialog's only border icon is the system menu with its close box: the
+  // window hints ask for no minimise and no maximise button.
   setWindowFlags(Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint |
                  Qt::WindowSystemMenuHint | Qt::WindowCloseButtonHint);
   setFixedSize(size());
@@ -39,6 +44,9 @@ TForm2::TForm2(QWidget* parent) : QDialog(parent) {
   connect(Button1, &QPushButton::clicked, this, [this] { RunGuarded([this] { Button1Click(); }); });
   connect(Button3, &QPushButton::clicked, this, [this] { RunGuarded([this] { Button3Click(); }); });
   connect(Button2, &QPushButton::clicked, this, &TForm2::Button2Click);
+  // Turning the wheel over the tabs does not flip them unless they have the
+  // focus.
+  WheelOnlyWithFocus(PageControl1->tabBar());
   WatchSelection(ListView1, &TForm2::ListView1SelectItem);
   WatchSelection(ListView2, &TForm2::ListView2SelectItem);
   for (QLineEdit* edit : {Edit2, Edit4}) {
@@ -79,11 +87,7 @@ void TForm2::showEvent(QShowEvent* event) {
 // The dialog has no default button: Enter presses the button that has the
 // focus and nothing else, so an Enter in a list sets no priority.
 void TForm2::keyPressEvent(QKeyEvent* event) {
-  if (event->key() == Qt::Key_Return || event->key() == Qt::Key_Enter) {
-    auto* button = qobject_cast<QPushButton*>(focusWidget());
-    if (button != nullptr && button->isEnabled()) button->click();
-    return;
-  }
+  if (PressFocusedButtonOnEnter(this, event)) return;
   QDialog::keyPressEvent(event);
 }
 

@@ -3,9 +3,14 @@
 #include "unit2.h"
 
 #include <QApplication>
+#include <QFontMetrics>
 #include <QKeyEvent>
+#include <QStyle>
 #include <QTest>
+#include <QTabBar>
 #include <QTimer>
+#include <QWheelEvent>
+#include <QWindow>
 
 #include "converter_test_support.h"
 #include "unit1_globals.h"
@@ -78,6 +83,25 @@ TEST_F(PrioritiesDialogTest, ListsEveryTypeButTheCatchAllWithTheLibrarysPriority
   EXPECT_EQ(RowOf(form2_->ListView2, "0xff"), -1);
   EXPECT_EQ(LineTypeTable[50].Priority, 12);  // the table follows the library
   EXPECT_EQ(PrioritiesShown, 1);
+}
+
+// Every code, name and priority shows whole in its column: the list draws a
+// text between a margin on either side and cuts it with "…" when it is wider.
+TEST_F(PrioritiesDialogTest, EveryCodeNameAndPriorityFitsItsColumn) {
+  ShowDialog();
+  for (QTreeWidget* list : {form2_->ListView1, form2_->ListView2}) {
+    SCOPED_TRACE(list->objectName().toStdString());
+    ASSERT_GT(list->topLevelItemCount(), 0);
+    const QFontMetrics metrics(list->font());
+    const int margin = list->style()->pixelMetric(QStyle::PM_FocusFrameHMargin, nullptr, list) + 1;
+    for (int row = 0; row < list->topLevelItemCount(); ++row) {
+      for (int column = 0; column < 3; ++column) {
+        const QString text = list->topLevelItem(row)->text(column);
+        EXPECT_LE(metrics.horizontalAdvance(text) + 2 * margin, list->columnWidth(column))
+            << text.toStdString();
+      }
+    }
+  }
 }
 
 TEST_F(PrioritiesDialogTest, FirstRowSelectedWithTheSetButtonDisabledUntilAnotherSelection) {
@@ -236,6 +260,27 @@ TEST_F(PrioritiesDialogTest, EnterPressesOnlyTheFocusedButton) {
   }
 }
 
+// A wheel turned over the tabs flips them only while they have the focus.
+TEST_F(PrioritiesDialogTest, TheWheelFlipsTheTabsOnlyWhenTheyHaveTheFocus) {
+  ShowDialog();
+  form2_->activateWindow();
+  ASSERT_TRUE(QTest::qWaitForWindowActive(form2_.get()));
+  QTabBar* tabs = form2_->PageControl1->tabBar();
+  const auto turn = [tabs] {
+    const QPointF at = QRectF(tabs->rect()).center();
+    QWheelEvent wheel(at, tabs->mapToGlobal(at), QPoint(), QPoint(0, -120), Qt::NoButton,
+                      Qt::NoModifier, Qt::NoScrollPhase, false);
+    QApplication::sendEvent(tabs, &wheel);
+  };
+  form2_->ListView1->setFocus();
+  turn();
+  EXPECT_EQ(form2_->PageControl1->currentIndex(), 0);
+  EXPECT_EQ(form2_->focusWidget(), form2_->ListView1);
+  tabs->setFocus();
+  turn();
+  EXPECT_EQ(form2_->PageControl1->currentIndex(), 1);
+}
+
 TEST_F(PrioritiesDialogTest, SettingsAreLoadedAndPushedAtTheFirstShowOnly) {
   form1_->close();
   WriteSettings("0; 0x10f13; 9;\r\n");
@@ -265,12 +310,16 @@ TEST_F(PrioritiesDialogWithoutLibraryTest, ListsStayEmpty) {
 
 TEST_F(PrioritiesDialogTest, PrioritiesButtonShowsTheDialogModallyAndExitWritesTheFile) {
   bool wasModal = false;
+  QWindow* owner = nullptr;
   QTimer::singleShot(0, form2_.get(), [&] {
     wasModal = form2_->isModal() && form2_->isVisible();
+    owner = form2_->windowHandle()->transientParent();
     form2_->Button2->click();  // "Выход"
   });
   form1_->Button4->click();
   EXPECT_TRUE(wasModal);
+  // Owned by the main window, so that window managers keep it with it.
+  EXPECT_EQ(owner, form1_->windowHandle());
   EXPECT_FALSE(form2_->isVisible());
   EXPECT_EQ(form2_->Button2->text(), QStringLiteral("Выход"));
   EXPECT_EQ(PrioritiesShown, 1);

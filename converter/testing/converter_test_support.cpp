@@ -1,8 +1,17 @@
 // Shared pieces of the converter's tests.
 #include "converter_test_support.h"
 
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <QCoreApplication>
 #include <QFile>
+#include <QGuiApplication>
+#include <QLibraryInfo>
+#include <QLocale>
 #include <QPlainTextEdit>
+#include <chrono>
 
 #include "unit1.h"
 #include "unit1_globals.h"
@@ -23,12 +32,64 @@ bool ScriptedHost::Execute(FileDialog& dialog, QWidget*) {
   return true;
 }
 
-void ScriptedHost::MessageBox(QWidget*, const QString& text, const QString& caption,
-                              unsigned flags) {
+int ScriptedHost::MessageBox(QWidget*, const QString& text, const QString& caption,
+                             unsigned flags) {
   boxes.push_back({text, caption, flags});
+  if (QGuiApplication::overrideCursor() != nullptr) ++reportsUnderBusyCursor;
+  if ((flags & MB_TYPEMASK) != MB_YESNO) return IDOK;
+  if (questionAnswers.empty()) {
+    ADD_FAILURE() << "a question was asked with no answer scripted: " << text.toStdString();
+    return IDNO;
+  }
+  const int answer = questionAnswers.front();
+  questionAnswers.pop_front();
+  return answer;
 }
 
-void ScriptedHost::ShowException(const QString& message) { exceptions << message; }
+QtRussianTexts::QtRussianTexts() {
+  EXPECT_TRUE(translator_.load(QLocale(QLocale::Russian), QStringLiteral("qtbase"),
+                               QStringLiteral("_"),
+                               QLibraryInfo::path(QLibraryInfo::TranslationsPath)));
+  QCoreApplication::installTranslator(&translator_);
+}
+
+QtRussianTexts::~QtRussianTexts() { QCoreApplication::removeTranslator(&translator_); }
+
+void ScriptedHost::ShowException(const QString& message) {
+  exceptions << message;
+  if (QGuiApplication::overrideCursor() != nullptr) ++reportsUnderBusyCursor;
+}
+
+PipeWatch::PipeWatch(const QString& path) : path_(QFile::encodeName(path).toStdString()) {
+  EXPECT_EQ(::mkfifo(path_.c_str(), 0600), 0) << path_;
+  previousSigpipe_ = std::signal(SIGPIPE, SIG_IGN);
+  watcher_ = std::thread([this] {
+    std::unique_lock<std::mutex> lock(mutex_);
+    auto patience = std::chrono::seconds(5);
+    while (!finished_.wait_for(lock, patience, [this] { return done_; })) {
+      released_ = true;
+      // Read and write at once: this releases a reader and a writer alike.
+      const int fd = ::open(path_.c_str(), O_RDWR | O_NONBLOCK);
+      if (fd >= 0) ::close(fd);
+      patience = std::chrono::seconds(1);  // the next open may wait as well
+    }
+  });
+}
+
+PipeWatch::~PipeWatch() {
+  Released();
+  std::signal(SIGPIPE, previousSigpipe_);
+}
+
+bool PipeWatch::Released() {
+  {
+    std::lock_guard<std::mutex> lock(mutex_);
+    done_ = true;
+  }
+  finished_.notify_all();
+  if (watcher_.joinable()) watcher_.join();
+  return released_;
+}
 
 void KnowTableCodes(FakeBrinvelState& fake) {
   for (int32_t i = 0; i < LineTypeCount - 1; ++i) {
@@ -62,6 +123,7 @@ void ConverterTest::SetUp() {
 }
 
 void ConverterTest::TearDown() {
+  if (fake_) fake_->onCall = nullptr;  // it may hold the finished test's locals
   if (form1_ && form1_->isVisible()) form1_->close();
   form2_.reset();
   form1_.reset();

@@ -6,9 +6,14 @@
 
 #include <QStringList>
 #include <QTemporaryDir>
+#include <QTranslator>
+#include <condition_variable>
+#include <csignal>
 #include <deque>
 #include <memory>
+#include <mutex>
 #include <optional>
+#include <thread>
 #include <vector>
 
 #include "fake_brinvel.h"
@@ -23,13 +28,15 @@ inline void PrintTo(const QString& text, std::ostream* os) { *os << '"' << text.
 
 namespace brinvel {
 
-// Answers dialogs from a queue (nullopt: the operator cancels) and records
-// every dialog, message box and exception report.
+// Answers dialogs from a queue (nullopt: the operator cancels), questions
+// (MB_YESNO boxes) from another, and records every dialog, message box and
+// exception report.
 class ScriptedHost : public HostServices {
  public:
   QString exeName;
   QTime now{9, 5, 7};
   std::deque<std::optional<QString>> answers;
+  std::deque<int> questionAnswers;  // IDYES or IDNO
   std::vector<FileDialog> dialogs;
   struct Box {
     QString text, caption;
@@ -37,13 +44,25 @@ class ScriptedHost : public HostServices {
   };
   std::vector<Box> boxes;
   QStringList exceptions;
+  // Boxes and exception reports shown while the busy cursor was still up.
+  int reportsUnderBusyCursor = 0;
 
   QString ExeName() const override { return exeName; }
   QTime CurrentTime() const override { return now; }
   bool Execute(FileDialog& dialog, QWidget* parent) override;
-  void MessageBox(QWidget* parent, const QString& text, const QString& caption,
-                  unsigned flags) override;
+  int MessageBox(QWidget* parent, const QString& text, const QString& caption,
+                 unsigned flags) override;
   void ShowException(const QString& message) override;
+};
+
+// Qt's own texts in Russian while it lives, as the program loads them.
+class QtRussianTexts {
+ public:
+  QtRussianTexts();
+  ~QtRussianTexts();
+
+ private:
+  QTranslator translator_;
 };
 
 enum class Library { None, Fake, FakeWithoutSave, Real };
@@ -83,6 +102,32 @@ class ConverterTest : public ::testing::Test {
   HostServices* previousHost_ = nullptr;
   platform::BeepHandler previousBeep_;
   std::vector<TypePriority> savedLines_, savedPolygons_;
+};
+
+// Makes a named pipe and watches it while the test runs code that must not
+// wait on it. Code that is still running after a few seconds is taken to be
+// waiting in open(): the watch then opens the pipe's other end, which lets
+// that open() return, again every second until the code is done, and records
+// it, so that the test fails instead of hanging. SIGPIPE is ignored meanwhile, so that a released writer fails its
+// write rather than ending the test program.
+class PipeWatch {
+ public:
+  explicit PipeWatch(const QString& path);
+  ~PipeWatch();
+  PipeWatch(const PipeWatch&) = delete;
+  PipeWatch& operator=(const PipeWatch&) = delete;
+
+  // Ends the watch; true when the code under test had to be released.
+  bool Released();
+
+ private:
+  std::string path_;
+  std::mutex mutex_;
+  std::condition_variable finished_;
+  bool done_ = false;
+  bool released_ = false;
+  void (*previousSigpipe_)(int) = SIG_DFL;
+  std::thread watcher_;
 };
 
 // The default priorities of the converter's tables as a fake library's

@@ -4,26 +4,33 @@
 #include "fake_brinvel.h"
 
 #include <cstdio>
+#include <new>
 
 #define EXPORT extern "C" __attribute__((visibility("default")))
 
 namespace {
 FakeBrinvelState state;
 int mapObjects[64];  // handles point into this array
+
+void Record(const std::string& call) {
+  state.calls.push_back(call);
+  if (state.onCall) state.onCall(call);
+}
 }  // namespace
 
 EXPORT FakeBrinvelState* FakeBrinvelControl() { return &state; }
 
 EXPORT void* CreateMap(const char* path, char*, char*, double*, double*, double*, double*,
                        int32_t*, int32_t*, uint8_t* projection) {
-  state.calls.push_back(std::string("CreateMap ") + path);
+  Record(std::string("CreateMap ") + path);
+  if (state.createThrows) throw std::bad_alloc();
   if (!state.createSucceeds) return nullptr;
   *projection = state.projectionOfMaps;
   return &mapObjects[state.openMaps++ % 64];
 }
 
 EXPORT uint8_t CloseMapHandle(void* map) {
-  state.calls.push_back(map ? "CloseMapHandle map" : "CloseMapHandle 0");
+  Record(map ? "CloseMapHandle map" : "CloseMapHandle 0");
   if (map == nullptr) return 0;
   --state.openMaps;
   return 1;
@@ -31,13 +38,13 @@ EXPORT uint8_t CloseMapHandle(void* map) {
 
 #ifndef FAKE_BRINVEL_WITHOUT_SAVE
 EXPORT uint8_t SaveToFile(const char* path, void* map) {
-  state.calls.push_back(std::string("SaveToFile ") + path + (map ? "" : " 0"));
+  Record(std::string("SaveToFile ") + path + (map ? "" : " 0"));
   return state.saveSucceeds ? 1 : 0;
 }
 #endif
 
 EXPORT uint8_t SetGetTypeProjections(uint8_t* projection, uint8_t set) {
-  state.calls.push_back(set ? "SetProjection " + std::to_string(*projection) : "GetProjection");
+  Record(set ? "SetProjection " + std::to_string(*projection) : "GetProjection");
   if (!set) {
     *projection = state.libraryProjection;
     return 1;
@@ -49,7 +56,7 @@ EXPORT uint8_t SetGetTypeProjections(uint8_t* projection, uint8_t set) {
 
 EXPORT uint8_t ChangeProjectionAndPriority(void* map, uint8_t changeProjection,
                                            uint8_t newProjection, uint8_t changePriorities) {
-  state.calls.push_back(map ? "ChangeProjectionAndPriority" : "ChangeProjectionAndPriority 0");
+  Record(map ? "ChangeProjectionAndPriority" : "ChangeProjectionAndPriority 0");
   state.changes.push_back({changeProjection, newProjection, changePriorities});
   return 1;
 }

@@ -3,6 +3,7 @@
 #pragma once
 
 #include <cstdint>
+#include <functional>
 #include <map>
 #include <string>
 #include <utility>
@@ -14,6 +15,9 @@ struct FakeBrinvelState {
   uint8_t projectionOfMaps = 0;   // what CreateMap reports
   bool saveSucceeds = true;
   bool projectionAccepted = true;  // SetGetTypeProjections(set)
+  bool createThrows = false;       // CreateMap runs out of memory
+  // Called with each line of the record as the call is made.
+  std::function<void(const std::string&)> onCall;
   // Priorities by (kind, code); a code missing here is unknown to the fake.
   std::map<std::pair<int, int32_t>, int32_t> priorities;
 
