@@ -5,6 +5,7 @@
 #include <cmath>
 
 #include "bitmap_impl.h"
+#include "clip_region.h"
 #include "cp1251.h"
 #include "font_faces.h"
 #include "gdi_internal.h"
@@ -63,6 +64,7 @@ void TCanvas::TextOut(int x, int y, const std::string& text) {
     cairo_restore(cr);
     return;
   }
+  platform::ClipCairo(cr, *dc_);
   cairo_translate(cr, x, y);
   // Counter-clockwise on screen, where y grows downward.
   cairo_rotate(cr, -font.lfEscapement * kRadiansPerTenthDegree);
