@@ -1,6 +1,7 @@
 // Frame time of DrawMap over a full 1920 x 1080 view of a large synthetic
 // city, beside the same shapes, icons and labels drawn directly with cairo,
-// so that the renderer's own overhead shows as a ratio. Prints its figures.
+// so that the renderer's own overhead shows as a ratio, and of a pan that
+// redraws a strip of the view. Prints its figures.
 #include <cairo.h>
 
 #include <algorithm>
@@ -314,12 +315,23 @@ int main() {
 
   const std::string picture = std::string(LORIX_BUILD_DIR) + "/render_bench_city.png";
   bitmap.SaveToPngFile(picture);
+
+  // Pans of 100 pixels, right and back again, as a host scrolls: only the
+  // uncovered strip is redrawn.
+  constexpr int32_t kPan = 100;
+  int32_t pan = kPan;
+  const double panMs = TimeFrames([&] {
+    map.OriginX += pan;
+    result &= DrawMap(reinterpret_cast<BrinvelHandle>(&map), &bitmap, pan, 0, nullptr, nullptr, &abortFlag);
+    pan = -pan;
+  });
   std::printf("render_bench: %dx%d view of a synthetic city, %zu objects in the level, %zu in view "
               "(%zu areas, %zu buildings, %zu lines, %zu POIs)\n",
               kWidth, kHeight, city.size(), drawn, visible[0].size(), visible[1].size(), visible[2].size(),
               visible[3].size());
   std::printf("DrawMap      %8.2f ms/frame  %10.0f objects/s (all objects walked %10.0f/s)%s\n", renderMs,
               drawn / (renderMs / 1000), city.size() / (renderMs / 1000), result ? "" : "  [DrawMap failed]");
+  std::printf("DrawMap pan  %8.2f ms/frame  (a strip of %d columns)\n", panMs, kPan);
   std::printf("cairo direct %8.2f ms/frame  %10.0f objects/s\n", cairoMs, drawn / (cairoMs / 1000));
   std::printf("ratio DrawMap / cairo: %.2f (aim: at most 1.30)\n", renderMs / cairoMs);
   std::printf("picture: %s\n", picture.c_str());

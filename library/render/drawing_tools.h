@@ -1,10 +1,12 @@
-// Scoped drawing resources of one RenderMap call: the canvas lock, zero-filled
-// description blocks, and GDI objects selected into the canvas for one use.
+// Scoped drawing resources of one RenderMap call: the canvas lock, the clip
+// of a pan, zero-filled description blocks, and GDI objects selected into the
+// canvas for one use.
 // Each undoes itself on every exit, exceptions included, so that a throwing
 // progress callback leaves no locked canvas and no live GDI object.
 #pragma once
 
 #include <cstddef>
+#include <initializer_list>
 #include <new>
 
 #include "platform/gdi.h"
@@ -23,6 +25,39 @@ class CanvasLock {
 
  private:
   TCanvas* canvas_;
+};
+
+// Confines drawing on a device context to the union of the given pixel
+// rectangles, within whatever clip the context already had; on destruction
+// that earlier clip (or none) is put back.
+class ClipToRects {
+ public:
+  ClipToRects(HDC dc, std::initializer_list<RECT> rects) : dc_(dc), saved_(CreateRectRgn(0, 0, 0, 0)) {
+    const bool hadClip = GetClipRgn(dc_, saved_) == 1;
+    HRGN clip = CreateRectRgn(0, 0, 0, 0);
+    for (const RECT& r : rects) {
+      HRGN piece = CreateRectRgn(r.left, r.top, r.right, r.bottom);
+      CombineRgn(clip, clip, piece, RGN_OR);
+      DeleteObject(piece);
+    }
+    if (hadClip) CombineRgn(clip, clip, saved_, RGN_AND);
+    SelectClipRgn(dc_, clip);
+    DeleteObject(clip);
+    if (!hadClip) {
+      DeleteObject(saved_);
+      saved_ = nullptr;
+    }
+  }
+  ~ClipToRects() {
+    SelectClipRgn(dc_, saved_);  // null: no clip, as before
+    if (saved_ != nullptr) DeleteObject(saved_);
+  }
+  ClipToRects(const ClipToRects&) = delete;
+  ClipToRects& operator=(const ClipToRects&) = delete;
+
+ private:
+  HDC dc_;
+  HRGN saved_;
 };
 
 // A zero-filled local block of count records of T, freed on destruction or

@@ -5,6 +5,7 @@
 #include <algorithm>
 #include <climits>
 
+#include "context/style_exports.h"
 #include "render/label_fonts.h"
 #include "render/render_test_support.h"
 
@@ -310,6 +311,61 @@ TEST_F(LabelTest, FontFaceOutsideTheThreeDrawsWithTheFirst) {
     for (int y = 0; y < 80; ++y)
       for (int x = 0; x < 100; ++x) other.push_back(At(x, y));
     EXPECT_EQ(other, face0) << int(face);
+  }
+}
+
+std::vector<COLORREF> PixelsOf(const TBitmap& b) {
+  std::vector<COLORREF> pixels;
+  for (int y = 0; y < b.Height(); ++y)
+    for (int x = 0; x < b.Width(); ++x) pixels.push_back(b.Pixel(x, y));
+  return pixels;
+}
+
+// A host may store any font size. One that the font engine cannot render
+// skips the labels drawn at it and nothing else: the other labels in the
+// same face (Arial, normal weight, upright) come out as usual, and once the
+// size is put back every label is drawn exactly as before. The engine used
+// to leave the shared face in error, and every later label in it was gone
+// for the rest of the process.
+TEST_F(LabelTest, UnrenderableFontSizeSkipsOnlyItsOwnLabels) {
+  int row = 0;
+  ASSERT_TRUE(FindTypeStyle(PoiStyles, kPoiStyleCount, 0x2a00, &row));
+  SetView(1.0, 8);  // the row's minimum and label levels let its labels show
+  PolylineStyles[0] = Invisible();
+  PolylineStyles[0].fontSize = PoiStyles[row].fontSize;
+  PolylineStyles[0].fontWeight = PoiStyles[row].fontWeight;
+  auto build = [&](bool poiLabels) {
+    builder_ = LevelBuilder();
+    builder_.Poi(row, {10, 10}, poiLabels ? "Cafe" : "");
+    builder_.Add(Category::Polyline, 0, {{10, 50}, {90, 50}}, "Road");
+    builder_.Poi(row, {50, 30}, poiLabels ? "Bar" : "");
+  };
+  build(false);
+  ASSERT_TRUE(Draw());
+  const std::vector<COLORREF> withoutPoiLabels = PixelsOf(bitmap_);
+  build(true);
+  ASSERT_TRUE(Draw());
+  const std::vector<COLORREF> before = PixelsOf(bitmap_);
+  ASSERT_NE(before, withoutPoiLabels);
+
+  int32_t size = 0, weight = 0;
+  uint8_t italic = 0, underline = 0, face = 0;
+  uint32_t color = 0;
+  ASSERT_EQ(PaletteColorSetGet(0x2a00, nullptr, nullptr, nullptr, nullptr, nullptr, &size, &weight, &italic,
+                               &underline, &color, &face, 2, 0), 1);
+  for (int32_t huge : {100000, 49152, 1000000}) {  // 49152 points: 65537 pixels at scale level 8
+    SCOPED_TRACE(huge);
+    int32_t stored = huge;
+    PaletteColorSetGet(0x2a00, nullptr, nullptr, nullptr, nullptr, nullptr, &stored, &weight, &italic, &underline,
+                       &color, &face, 2, 1);
+    ASSERT_TRUE(Draw());
+    EXPECT_EQ(PixelsOf(bitmap_), withoutPoiLabels);
+    PaletteColorSetGet(0x2a00, nullptr, nullptr, nullptr, nullptr, nullptr, &size, &weight, &italic, &underline,
+                       &color, &face, 2, 1);
+    TBitmap fresh(100, 80);
+    fresh.Canvas()->Clear(kBackground);
+    ASSERT_TRUE(RenderMap(map_, &fresh, 0, 0, TNotifyEvent{}, &abort_));
+    EXPECT_EQ(PixelsOf(fresh), before);
   }
 }
 

@@ -4,6 +4,8 @@
 
 #include <cstdint>
 
+#include "platform/wintypes.h"
+
 namespace brinvel {
 
 // A redraw window in grid units; edges are inclusive for the window test.
@@ -47,6 +49,9 @@ inline int32_t Low32(int64_t value) { return static_cast<int32_t>(static_cast<ui
 // high at the top (dy > 0) or bottom (dy < 0); a zero pan gives a zero-wide strip.
 void PanWindows(int32_t width, int32_t height, int32_t dx, int32_t dy, PixelWindow* columns,
                 PixelWindow* rows);
+
+// A pixel window as a rectangle of pixels: right and bottom lie outside it.
+inline RECT ToRect(const PixelWindow& w) { return RECT{w.left, w.top, w.right, w.bottom}; }
 
 // A pixel window in grid units: trunc((p - origin) * unitsPerPixel).
 GridWindow ToGridWindow(const PixelWindow& window, int32_t originX, int32_t originY,

@@ -3,6 +3,7 @@
 #include "render/render_map.h"
 
 #include <cmath>
+#include <optional>
 
 #include "platform/gdi.h"
 #include "projection/projection.h"
@@ -41,6 +42,13 @@ bool RenderMap(MapContext& map, TBitmap* bitmap, int32_t dx, int32_t dy, TNotify
                     abortFlag,
                     pen.get(),
                     brush.get()};
+
+  // A pan changes only its strips: every pass, labels included, draws through
+  // a clip of the strips, so that objects reaching into them are cut at their
+  // edges instead of being drawn over the rest of the bitmap, which the host
+  // has scrolled and keeps.
+  std::optional<ClipToRects> stripClip;
+  if (dx != 0 || dy != 0) stripClip.emplace(frame.dc, std::initializer_list<RECT>{ToRect(columns), ToRect(rows)});
 
   SetBkMode(frame.dc, TRANSPARENT);
   // A level outside the ten that a map holds has no objects to draw.

@@ -159,10 +159,14 @@ class RenderTest : public ::testing::Test {
     liveObjects_ = platform::LiveGdiObjects();
   }
   void TearDown() override {
+    RestoreStyleTables();
+    EXPECT_EQ(platform::LiveGdiObjects(), liveObjects_) << "a pen, brush, font or region was left undeleted";
+  }
+  // Puts back the tables as they were before the test.
+  void RestoreStyleTables() {
     std::memcpy(PolylineStyles, savedPolylines_, sizeof savedPolylines_);
     std::memcpy(PolygonStyles, savedPolygons_, sizeof savedPolygons_);
     std::memcpy(PoiStyles, savedPois_, sizeof savedPois_);
-    EXPECT_EQ(platform::LiveGdiObjects(), liveObjects_) << "a pen, brush or font was left undeleted";
   }
 
   // unitsPerPixel must be a power of two so that the view's division gives it

@@ -79,14 +79,27 @@ TEST_F(WindowsTest, LabelsOutsideTheStripsAreNotRedrawn) {
 }
 
 // With dx = 5 and dy = 0 the row window is the top pixel row (0, 0, W, 0):
-// an object whose box crosses row 0 is drawn whole.
+// an object whose box crosses row 0 meets it and is drawn, its label placed,
+// though only its part in the five columns of the strip shows.
 TEST_F(WindowsTest, ZeroHighRowWindowStillTakesPart) {
   PolygonStyles[0] = Style(kGreen, kGreen, 1);
-  builder_.Add(Category::Area, 0, {{40, -5}, {70, -5}, {70, 20}, {40, 20}});
-  builder_.Add(Category::Area, 0, {{40, 40}, {70, 40}, {70, 60}, {40, 60}});
+  PolygonStyles[0].labelLevel = 0;
+  PolygonStyles[0].labelColor = kGreen;
+  builder_.Add(Category::Area, 0, {{-10, -5}, {70, -5}, {70, 20}, {-10, 20}}, "crosses row 0");
+  builder_.Add(Category::Area, 0, {{-10, 40}, {70, 40}, {70, 60}, {-10, 60}}, "below it");
   ASSERT_TRUE(Draw(5, 0));
-  EXPECT_EQ(At(55, 10), kGreen);
-  EXPECT_EQ(At(55, 50), kBackground);
+  EXPECT_EQ(Display(Category::Area, 0).labelVisible, 1);
+  EXPECT_EQ(Display(Category::Area, 1).labelVisible, 1);
+  EXPECT_EQ(At(2, 10), kGreen);
+  EXPECT_EQ(At(2, 50), kGreen);
+  EXPECT_EQ(At(55, 10), kBackground);
+  builder_ = LevelBuilder();
+  builder_.Add(Category::Area, 0, {{40, -5}, {70, -5}, {70, 20}, {40, 20}}, "crosses row 0");
+  builder_.Add(Category::Area, 0, {{40, 40}, {70, 40}, {70, 60}, {40, 60}}, "below it");
+  ASSERT_TRUE(Draw(5, 0));
+  EXPECT_EQ(Display(Category::Area, 0).labelVisible, 1);
+  EXPECT_EQ(Display(Category::Area, 1).labelVisible, 0);
+  EXPECT_EQ(Count(kGreen), 0);
 }
 
 // The window test includes the bitmap's right and bottom edges.
@@ -115,14 +128,16 @@ TEST_F(WindowsTest, SegmentLeftOfBothWindowsIsSkipped) {
 // On a pan (dx = -5, dy = -3 on 100 x 80) the windows are the right columns
 // 95..100 and the bottom rows 77..80. The first segment lies left of the
 // column window and above the row window: skipped. The second has an end in
-// the column window: drawn whole, far outside the strip.
-TEST_F(WindowsTest, SegmentWithAnEndInsideIsDrawnWhole) {
+// the column window: drawn, and cut at the strip's edge.
+TEST_F(WindowsTest, SegmentWithAnEndInsideIsDrawnUpToTheStripEdge) {
   PolylineStyles[0] = Style(kBlue, kBlue, 1);
   builder_.Add(Category::Polyline, 0, {{10, 40}, {50, 40}, {97, 40}});
   ASSERT_TRUE(Draw(-5, -3));
   EXPECT_EQ(At(30, 40), kBackground);
-  EXPECT_EQ(At(60, 40), kBlue);
+  EXPECT_EQ(At(94, 40), kBackground);
+  EXPECT_EQ(At(95, 40), kBlue);
   EXPECT_EQ(At(96, 40), kBlue);
+  EXPECT_EQ(Count(kBlue), 2);
 }
 
 // A view with an origin and two grid units per pixel: windows and vertices

@@ -1,6 +1,7 @@
 // TCanvas: the device context of a bitmap and the shape calls that draw
 // with what is selected into it.
 #include "bitmap_impl.h"
+#include "clip_region.h"
 #include "gdi_internal.h"
 #include "pen_stroke.h"
 #include "platform/graphics.h"
@@ -44,7 +45,7 @@ COLORREF TCanvas::Pixel(int x, int y) const { return owner_->Pixel(x, y); }
 
 void TCanvas::SetPixel(int x, int y, COLORREF color) {
   TBitmap::Impl& b = *owner_->impl();
-  if (!b.Contains(x, y)) return;
+  if (!b.Contains(x, y) || !platform::ClipAllows(*dc_, x, y)) return;
   b.BeginDirect();
   b.Row(y)[x] = platform::PixelFromColor(color);
   b.EndDirect();

@@ -5,6 +5,7 @@
 #include <cmath>
 
 #include "bitmap_impl.h"
+#include "clip_region.h"
 #include "cp1251.h"
 #include "font_faces.h"
 #include "gdi_internal.h"
@@ -41,10 +42,14 @@ const LOGFONTA& SelectedFont(const DeviceContext& dc) {
 TSize TCanvas::TextExtent(const std::string& text) {
   cairo_t* cr = owner_->impl()->Cairo();
   cairo_save(cr);
-  platform::ApplyFont(cr, SelectedFont(*dc_));
-  const TextBox box = Measure(cr, platform::Cp1251ToUtf8(text));
+  // A font that cannot be drawn takes no room.
+  TSize size{0, 0};
+  if (platform::ApplyFont(cr, SelectedFont(*dc_))) {
+    const TextBox box = Measure(cr, platform::Cp1251ToUtf8(text));
+    size = TSize{box.width, box.height};
+  }
   cairo_restore(cr);
-  return TSize{box.width, box.height};
+  return size;
 }
 
 void TCanvas::TextOut(int x, int y, const std::string& text) {
@@ -54,7 +59,12 @@ void TCanvas::TextOut(int x, int y, const std::string& text) {
   const std::string utf8 = platform::Cp1251ToUtf8(text);
   cairo_t* cr = b.Cairo();
   cairo_save(cr);
-  platform::ApplyFont(cr, font);
+  // Text in a font that cannot be drawn is left out; the next text, in a
+  // font that can, is drawn as usual.
+  if (!platform::ApplyFont(cr, font)) {
+    cairo_restore(cr);
+    return;
+  }
   const TextBox box = Measure(cr, utf8);
   // Text that cannot reach the bitmap whatever its angle is not handed to
   // cairo, whose coordinates overflow far outside the surface.
@@ -63,6 +73,7 @@ void TCanvas::TextOut(int x, int y, const std::string& text) {
     cairo_restore(cr);
     return;
   }
+  platform::ClipCairo(cr, *dc_);
   cairo_translate(cr, x, y);
   // Counter-clockwise on screen, where y grows downward.
   cairo_rotate(cr, -font.lfEscapement * kRadiansPerTenthDegree);

@@ -44,8 +44,8 @@ bool DashIsOn(const DashPattern& dash, int64_t position) {
   return false;
 }
 
-void DrawCosmeticLine(TBitmap::Impl& bitmap, POINT from, POINT to, uint32_t pixel,
-                      const DashPattern* dash, int64_t& phase, const uint32_t* gapPixel) {
+void DrawCosmeticLine(TBitmap::Impl& bitmap, std::span<const RECT> areas, POINT from, POINT to,
+                      uint32_t pixel, const DashPattern* dash, int64_t& phase, const uint32_t* gapPixel) {
   const int64_t dx = int64_t(to.x) - from.x;
   const int64_t dy = int64_t(to.y) - from.y;
   const int64_t adx = dx < 0 ? -dx : dx;
@@ -62,21 +62,28 @@ void DrawCosmeticLine(TBitmap::Impl& bitmap, POINT from, POINT to, uint32_t pixe
   const int64_t dMinor = xMajor ? ady : adx;
   const int majorSign = Sign(xMajor ? dx : dy);
   const int minorSign = Sign(xMajor ? dy : dx);
-  const int64_t majorExtent = xMajor ? bitmap.width : bitmap.height;
-  const int64_t minorExtent = xMajor ? bitmap.height : bitmap.width;
 
-  // Only the steps whose major coordinate lies on the bitmap are visited.
-  int64_t first = majorSign > 0 ? -major0 : major0 - (majorExtent - 1);
-  int64_t last = majorSign > 0 ? majorExtent - 1 - major0 : major0;
-  first = std::max<int64_t>(first, 0);
-  last = std::min<int64_t>(last, steps - 1);
+  bool touched = false;
+  for (const RECT& area : areas) {
+    // The area cut to the bitmap, along the major and the minor axis.
+    const int64_t left = std::max<int64_t>(area.left, 0), right = std::min<int64_t>(area.right, bitmap.width);
+    const int64_t top = std::max<int64_t>(area.top, 0), bottom = std::min<int64_t>(area.bottom, bitmap.height);
+    if (left >= right || top >= bottom) continue;
+    const int64_t majorLow = xMajor ? left : top, majorHigh = xMajor ? right : bottom;
+    const int64_t minorLow = xMajor ? top : left, minorHigh = xMajor ? bottom : right;
 
-  if (first <= last) {
-    bitmap.BeginDirect();
+    // Only the steps whose major coordinate lies in the area are visited.
+    int64_t first = majorSign > 0 ? majorLow - major0 : major0 - (majorHigh - 1);
+    int64_t last = majorSign > 0 ? majorHigh - 1 - major0 : major0 - majorLow;
+    first = std::max<int64_t>(first, 0);
+    last = std::min<int64_t>(last, steps - 1);
+    if (first > last) continue;
+    if (!touched) bitmap.BeginDirect();
+    touched = true;
     for (int64_t i = first; i <= last; ++i) {
       const __int128 scaled = __int128(2) * i * dMinor + dMajor;
       const int64_t minor = minor0 + minorSign * int64_t(scaled / (__int128(2) * dMajor));
-      if (minor < 0 || minor >= minorExtent) continue;
+      if (minor < minorLow || minor >= minorHigh) continue;
       const uint32_t* value = &pixel;
       if (dash && !DashIsOn(*dash, phase + i)) {
         if (!gapPixel) continue;
@@ -87,8 +94,8 @@ void DrawCosmeticLine(TBitmap::Impl& bitmap, POINT from, POINT to, uint32_t pixe
       const int64_t y = xMajor ? minor : major;
       bitmap.Row(int(y))[x] = *value;
     }
-    bitmap.EndDirect();
   }
+  if (touched) bitmap.EndDirect();
   if (dash) phase = (phase + steps) % dash->length;
 }
 

@@ -33,6 +33,9 @@ constexpr FaceAlias kAliases[] = {
 // Character height of a font whose height field is 0: the stock font's
 // 8 points at 96 pixels per inch.
 constexpr double kDefaultCharHeight = 11;
+// The largest character height, in pixels, that the font engine renders: it
+// holds sizes as 16-bit whole pixels per em.
+constexpr double kMaxCharHeight = 65535;
 constexpr int kNormalWeight = 400;
 // The toy fallback face knows only normal and bold; semi-bold and up are bold.
 constexpr int kSemiBoldWeight = 600;
@@ -55,7 +58,8 @@ int ClampedWeight(int32_t weight) { return weight <= 0 ? kNormalWeight : std::mi
 using FaceKey = std::tuple<std::string, int, bool>;
 
 std::mutex g_facesMutex;
-// Matched faces live for the whole process; each is one fontconfig match.
+// Matched faces live for the whole process, each one fontconfig match; the
+// map holds a reference to each. Only faces without error are kept.
 std::map<FaceKey, cairo_font_face_t*> g_faces;
 
 FcPattern* MatchPattern(const LOGFONTA& font) {
@@ -78,11 +82,19 @@ FcPattern* MatchPattern(const LOGFONTA& font) {
   return matched;
 }
 
+// The face for a logical font, with a reference of the caller's own: the
+// cache may drop its own reference while the caller still draws.
 cairo_font_face_t* FaceFor(const LOGFONTA& font) {
   const FaceKey key{RequestedFamily(font.lfFaceName), ClampedWeight(font.lfWeight), font.lfItalic != 0};
   std::lock_guard<std::mutex> lock(g_facesMutex);
   auto it = g_faces.find(key);
-  if (it != g_faces.end()) return it->second;
+  if (it != g_faces.end()) {
+    if (cairo_font_face_status(it->second) == CAIRO_STATUS_SUCCESS) return cairo_font_face_reference(it->second);
+    // A face in error stays in error and would spoil every later text in it:
+    // it is matched afresh instead.
+    cairo_font_face_destroy(it->second);
+    g_faces.erase(it);
+  }
   cairo_font_face_t* face = nullptr;
   if (FcPattern* matched = MatchPattern(font)) {
     face = cairo_ft_font_face_create_for_pattern(matched);
@@ -96,8 +108,20 @@ cairo_font_face_t* FaceFor(const LOGFONTA& font) {
                                       ClampedWeight(font.lfWeight) >= kSemiBoldWeight ? CAIRO_FONT_WEIGHT_BOLD
                                                            : CAIRO_FONT_WEIGHT_NORMAL);
   }
-  g_faces.emplace(key, face);
+  if (cairo_font_face_status(face) == CAIRO_STATUS_SUCCESS) g_faces.emplace(key, cairo_font_face_reference(face));
   return face;
+}
+
+// Takes a face that went into error out of the cache, if it is there.
+void DropFace(cairo_font_face_t* face) {
+  std::lock_guard<std::mutex> lock(g_facesMutex);
+  for (auto it = g_faces.begin(); it != g_faces.end(); ++it) {
+    if (it->second == face) {
+      cairo_font_face_destroy(it->second);
+      g_faces.erase(it);
+      return;
+    }
+  }
 }
 
 }  // namespace
@@ -118,8 +142,11 @@ std::string MatchedFamily(const LOGFONTA& font) {
   return family;
 }
 
-void ApplyFont(cairo_t* cr, const LOGFONTA& font) {
-  cairo_set_font_face(cr, FaceFor(font));
+namespace {
+
+// Sets the size that the font's height asks for on the face already set;
+// false when the font cannot be drawn at it.
+bool SetCharHeight(cairo_t* cr, const LOGFONTA& font) {
   cairo_font_options_t* options = cairo_font_options_create();
   cairo_font_options_set_antialias(options, CAIRO_ANTIALIAS_GRAY);
   cairo_font_options_set_hint_metrics(options, CAIRO_HINT_METRICS_OFF);
@@ -136,10 +163,28 @@ void ApplyFont(cairo_t* cr, const LOGFONTA& font) {
     const double cell = unit.ascent + unit.descent;
     charHeight = cell > 0 ? font.lfHeight / cell : font.lfHeight;
   }
-  cairo_set_font_size(cr, charHeight);
   cairo_font_options_set_hint_metrics(options, CAIRO_HINT_METRICS_ON);
   cairo_set_font_options(cr, options);
   cairo_font_options_destroy(options);
+  // Beyond the engine's largest size the face itself would go into error
+  // and stay there, so such a font is refused before it reaches the engine.
+  if (!(charHeight <= kMaxCharHeight)) return false;
+  cairo_set_font_size(cr, charHeight);
+  // Making the scaled font now catches any other failure of the engine
+  // before text is measured or drawn.
+  return cairo_scaled_font_status(cairo_get_scaled_font(cr)) == CAIRO_STATUS_SUCCESS &&
+         cairo_status(cr) == CAIRO_STATUS_SUCCESS;
+}
+
+}  // namespace
+
+bool ApplyFont(cairo_t* cr, const LOGFONTA& font) {
+  cairo_font_face_t* face = FaceFor(font);
+  cairo_set_font_face(cr, face);
+  const bool drawable = SetCharHeight(cr, font);
+  if (cairo_font_face_status(face) != CAIRO_STATUS_SUCCESS) DropFace(face);
+  cairo_font_face_destroy(face);
+  return drawable;
 }
 
 UnderlineMetrics UnderlineFor(cairo_t* cr) {

@@ -19,8 +19,11 @@ std::string MatchedFamily(const LOGFONTA& font);
 
 // Selects the logical font on cr: face, weight, slant and the size in
 // pixels that its height asks for, with antialiased glyphs and whole-pixel
-// metrics.
-void ApplyFont(cairo_t* cr, const LOGFONTA& font);
+// metrics. False when the font cannot be drawn: a character height beyond
+// what the font engine renders, or a face or scaled font in error (such a
+// face leaves the process-wide cache, so that the next use matches it
+// afresh); text in it is then neither measured nor drawn.
+bool ApplyFont(cairo_t* cr, const LOGFONTA& font);
 
 // Underline placement below the baseline and its thickness, in pixels.
 struct UnderlineMetrics {

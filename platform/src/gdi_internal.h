@@ -1,5 +1,5 @@
-// The records behind the opaque GDI handles: pens, brushes, fonts and the
-// device context of a bitmap's canvas. Private to the platform library.
+// The records behind the opaque GDI handles: pens, brushes, fonts, regions
+// and the device context of a bitmap's canvas. Private to the platform library.
 #pragma once
 
 #include <cstdint>
@@ -9,7 +9,7 @@
 
 class TBitmap;
 
-enum class GdiKind { Pen, Brush, Font };
+enum class GdiKind { Pen, Brush, Font, Region };
 
 struct GdiObject {
   GdiKind kind;
@@ -18,6 +18,7 @@ struct GdiObject {
   LOGPEN pen{};
   LOGBRUSH brush{};
   LOGFONTA font{};
+  std::vector<RECT> rects{};  // a region: non-empty rectangles that do not overlap
 };
 
 // A figure of a path bracket: its points in order; closed when stroked.
@@ -40,6 +41,10 @@ struct DeviceContext {
   PathState pathState = PathState::None;
   std::vector<PathFigure> path;
   bool figureOpen = false;  // the last figure of the path still takes points
+  // The clip region: drawing changes only pixels inside these rectangles
+  // (non-empty, not overlapping) while clipped is set.
+  bool clipped = false;
+  std::vector<RECT> clip;
 };
 
 namespace platform {
@@ -54,6 +59,11 @@ DeviceContext* CreateDeviceContext(TBitmap* bitmap);
 void DestroyDeviceContext(DeviceContext* dc);
 // True for a device context that exists now (handles are checked before use).
 bool IsLiveDeviceContext(DeviceContext* dc);
+
+// Enters a created object into the set of live handles and returns it.
+HGDIOBJ RegisterObject(GdiObject* o);
+// True for a created object that has not been deleted (stock objects are not).
+bool IsLiveObject(GdiObject* o);
 
 // Path recording while a bracket is open: MoveTo ends the current figure,
 // LineTo extends it, starting a new one at the current position if needed.

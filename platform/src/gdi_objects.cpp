@@ -1,5 +1,5 @@
-// Pens, brushes and fonts, the device contexts they are selected into, and
-// the checks that keep a stale or foreign handle from being used.
+// Pens, brushes, fonts and regions, the device contexts they are selected
+// into, and the checks that keep a stale or foreign handle from being used.
 #include <cstring>
 #include <mutex>
 #include <unordered_set>
@@ -49,17 +49,12 @@ bool IsKnownObject(GdiObject* o) {
   return o == &g_stockPen || o == &g_stockBrush || o == &g_stockFont || g_objects.count(o) != 0;
 }
 
-HGDIOBJ Register(GdiObject* o) {
-  std::lock_guard<std::mutex> lock(g_mutex);
-  g_objects.insert(o);
-  return o;
-}
-
 GdiObject*& SlotFor(DeviceContext& dc, GdiKind kind) {
   switch (kind) {
     case GdiKind::Pen: return dc.pen;
     case GdiKind::Brush: return dc.brush;
-    case GdiKind::Font: break;
+    case GdiKind::Font:
+    case GdiKind::Region: break;  // regions never reach a slot
   }
   return dc.font;
 }
@@ -91,6 +86,17 @@ void DestroyDeviceContext(DeviceContext* dc) {
   delete dc;
 }
 
+HGDIOBJ RegisterObject(GdiObject* o) {
+  std::lock_guard<std::mutex> lock(g_mutex);
+  g_objects.insert(o);
+  return o;
+}
+
+bool IsLiveObject(GdiObject* o) {
+  std::lock_guard<std::mutex> lock(g_mutex);
+  return o != nullptr && g_objects.count(o) != 0;
+}
+
 bool IsLiveDeviceContext(DeviceContext* dc) {
   std::lock_guard<std::mutex> lock(g_mutex);
   return dc && g_contexts.count(dc) != 0;
@@ -115,14 +121,14 @@ HPEN CreatePenIndirect(const LOGPEN* pen) {
   if (!pen) return nullptr;
   auto* o = new GdiObject{GdiKind::Pen};
   o->pen = *pen;
-  return Register(o);
+  return platform::RegisterObject(o);
 }
 
 HBRUSH CreateBrushIndirect(const LOGBRUSH* brush) {
   if (!brush) return nullptr;
   auto* o = new GdiObject{GdiKind::Brush};
   o->brush = *brush;
-  return Register(o);
+  return platform::RegisterObject(o);
 }
 
 HFONT CreateFontIndirectA(const LOGFONTA* font) {
@@ -131,12 +137,14 @@ HFONT CreateFontIndirectA(const LOGFONTA* font) {
   o->font = *font;
   // A face name that fills the field without a terminator is cut, not overrun.
   o->font.lfFaceName[LF_FACESIZE - 1] = '\0';
-  return Register(o);
+  return platform::RegisterObject(o);
 }
 
 HGDIOBJ SelectObject(HDC dc, HGDIOBJ object) {
   std::lock_guard<std::mutex> lock(g_mutex);
   if (!dc || !object || g_contexts.count(dc) == 0 || !IsKnownObject(object)) return nullptr;
+  // A region is not held by the context; SelectClipRgn copies it instead.
+  if (object->kind == GdiKind::Region) return nullptr;
   GdiObject*& slot = SlotFor(*dc, object->kind);
   GdiObject* previous = slot;
   if (previous == object) return previous;

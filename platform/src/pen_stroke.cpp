@@ -6,6 +6,7 @@
 #include <algorithm>
 
 #include "bitmap_impl.h"
+#include "clip_region.h"
 #include "cosmetic_line.h"
 #include "shape_clip.h"
 
@@ -51,17 +52,19 @@ RectD ClipRect(const TBitmap::Impl& b, double penWidth) {
   return RectD{-m, -m, b.width + m, b.height + m};
 }
 
-void PrepareShapes(cairo_t* cr) {
+// Sharp pixels that replace what lies below, inside the context's clip.
+void PrepareShapes(cairo_t* cr, const DeviceContext& dc) {
   cairo_set_antialias(cr, CAIRO_ANTIALIAS_NONE);
   cairo_set_operator(cr, CAIRO_OPERATOR_SOURCE);
+  ClipCairo(cr, dc);
 }
 
 // Wide lines run through pixel centres with round caps and joins.
-void StrokeWide(TBitmap::Impl& b, const Pen& pen, const std::vector<std::vector<PointD>>& figures,
-                bool closed) {
+void StrokeWide(const DeviceContext& dc, TBitmap::Impl& b, const Pen& pen,
+                const std::vector<std::vector<PointD>>& figures, bool closed) {
   cairo_t* cr = b.Cairo();
   cairo_save(cr);
-  PrepareShapes(cr);
+  PrepareShapes(cr, dc);
   cairo_set_line_width(cr, pen.width);
   cairo_set_line_cap(cr, CAIRO_LINE_CAP_ROUND);
   cairo_set_line_join(cr, CAIRO_LINE_JOIN_ROUND);
@@ -93,13 +96,14 @@ void StrokeSegment(DeviceContext& dc, POINT from, POINT to) {
   TBitmap::Impl& b = Surface(dc);
   if (pen.cosmetic) {
     uint32_t gap;
-    DrawCosmeticLine(b, from, to, pen.pixel, pen.dash, dc.dashPhase, GapPixel(dc, gap));
+    RECT whole;
+    DrawCosmeticLine(b, ClipRects(dc, whole), from, to, pen.pixel, pen.dash, dc.dashPhase, GapPixel(dc, gap));
     return;
   }
   PointD a = ToD(from);
   PointD z = ToD(to);
   if (!ClipSegment(a, z, ClipRect(b, pen.width))) return;
-  StrokeWide(b, pen, {{a, z}}, false);
+  StrokeWide(dc, b, pen, {{a, z}}, false);
 }
 
 void FillFigures(DeviceContext& dc, const std::vector<PathFigure>& figures) {
@@ -108,7 +112,7 @@ void FillFigures(DeviceContext& dc, const std::vector<PathFigure>& figures) {
   const RectD rect = ClipRect(b, 0);
   cairo_t* cr = b.Cairo();
   cairo_save(cr);
-  PrepareShapes(cr);
+  PrepareShapes(cr, dc);
   cairo_set_fill_rule(cr, CAIRO_FILL_RULE_EVEN_ODD);
   SetSourceColor(cr, dc.brush->brush.lbColor);
   cairo_new_path(cr);
@@ -133,12 +137,14 @@ void StrokeClosedFigures(DeviceContext& dc, const std::vector<PathFigure>& figur
   if (pen.cosmetic) {
     uint32_t gap;
     const uint32_t* gapPixel = GapPixel(dc, gap);
+    RECT whole;
+    const std::span<const RECT> areas = ClipRects(dc, whole);
     for (const PathFigure& f : figures) {
       const size_t n = f.points.size();
       int64_t phase = 0;
       for (size_t i = 0; i + 1 < n; ++i)
-        DrawCosmeticLine(b, f.points[i], f.points[i + 1], pen.pixel, pen.dash, phase, gapPixel);
-      if (n > 1) DrawCosmeticLine(b, f.points[n - 1], f.points[0], pen.pixel, pen.dash, phase, gapPixel);
+        DrawCosmeticLine(b, areas, f.points[i], f.points[i + 1], pen.pixel, pen.dash, phase, gapPixel);
+      if (n > 1) DrawCosmeticLine(b, areas, f.points[n - 1], f.points[0], pen.pixel, pen.dash, phase, gapPixel);
     }
     return;
   }
@@ -151,7 +157,7 @@ void StrokeClosedFigures(DeviceContext& dc, const std::vector<PathFigure>& figur
     for (POINT p : f.points) polygon.push_back(ToD(p));
     clipped.push_back(ClipPolygon(polygon, rect));
   }
-  StrokeWide(b, pen, clipped, true);
+  StrokeWide(dc, b, pen, clipped, true);
 }
 
 void DrawRectangle(DeviceContext& dc, int64_t left, int64_t top, int64_t right, int64_t bottom) {
@@ -167,7 +173,7 @@ void DrawRectangle(DeviceContext& dc, int64_t left, int64_t top, int64_t right, 
     if (l < r && t < btm) {
       cairo_t* cr = b.Cairo();
       cairo_save(cr);
-      PrepareShapes(cr);
+      PrepareShapes(cr, dc);
       SetSourceColor(cr, dc.brush->brush.lbColor);
       cairo_rectangle(cr, double(l), double(t), double(r - l), double(btm - t));
       cairo_fill(cr);
@@ -184,7 +190,7 @@ void DrawRectangle(DeviceContext& dc, int64_t left, int64_t top, int64_t right, 
                             {int32_t(left), int32_t(bottom - 1)}};
   if (pen.cosmetic && right - left == 1 && bottom - top == 1) {
     // A one-pixel frame: its closed outline has no length, yet the pixel is drawn.
-    if (b.Contains(left, top)) {
+    if (b.Contains(left, top) && ClipAllows(dc, left, top)) {
       b.BeginDirect();
       b.Row(int(top))[left] = pen.pixel;
       b.EndDirect();

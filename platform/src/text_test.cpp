@@ -3,13 +3,26 @@
 #include <gtest/gtest.h>
 #include <iconv.h>
 
+#include <climits>
 #include <cmath>
 #include <cstring>
 #include <string>
+#include <vector>
 
 #include "cp1251.h"
 #include "drawing_test_support.h"
 #include "font_faces.h"
+
+#if defined(__SANITIZE_ADDRESS__)
+#define TEXT_TEST_LSAN 1
+#elif defined(__has_feature)
+#if __has_feature(address_sanitizer)
+#define TEXT_TEST_LSAN 1
+#endif
+#endif
+#ifdef TEXT_TEST_LSAN
+#include <sanitizer/lsan_interface.h>
+#endif
 
 using namespace platform_test;
 
@@ -176,6 +189,118 @@ TEST_F(TextTest, UnderlineAddsAStrokeBelowTheBaseline) {
   lf.lfUnderline = 1;
   Draw(lf, 10, 10, "aaaa");
   EXPECT_GT(Ink(), plain + Extent(lf, "aaaa").cx / 2);
+}
+
+std::vector<COLORREF> PixelsOf(const TBitmap& b) {
+  std::vector<COLORREF> pixels;
+  for (int y = 0; y < b.Height(); ++y)
+    for (int x = 0; x < b.Width(); ++x) pixels.push_back(b.Pixel(x, y));
+  return pixels;
+}
+
+// The font engine renders character heights up to 65535 pixels. A larger one
+// used to put the shared face into an error state for good: every later text
+// in that face, weight and slant came out empty. Now such text is neither
+// measured nor drawn, and the face stays whole.
+TEST_F(TextTest, UnrenderableHeightsDrawNothingAndSpoilNoLaterText) {
+  const int heights[] = {-65536, -133335, INT_MIN, INT_MAX};
+  for (const char* face : {"Arial", "Times New Roman", "Garamond"}) {
+    SCOPED_TRACE(face);
+    const LOGFONTA normal = Font(face, -12, 0, 200);
+    canvas->Clear(kWhite);
+    Draw(normal, 10, 10, "Label");
+    const std::vector<COLORREF> reference = PixelsOf(bitmap);
+    ASSERT_GT(Ink(), 0);
+    for (int height : heights) {
+      SCOPED_TRACE(height);
+      const LOGFONTA huge = Font(face, height, 0, 200);
+      const TSize extent = Extent(huge, "Label");
+      EXPECT_EQ(extent.cx, 0);
+      EXPECT_EQ(extent.cy, 0);
+      canvas->Clear(kWhite);
+      Draw(huge, 10, 10, "Label");
+      EXPECT_EQ(Ink(), 0);
+      canvas->Clear(kWhite);
+      Draw(normal, 10, 10, "Label");
+      EXPECT_EQ(PixelsOf(bitmap), reference);
+    }
+  }
+}
+
+TEST_F(TextTest, LargestRenderableHeightStillDraws) {
+  const LOGFONTA largest = Font("Arial", -65535);
+  EXPECT_GT(Extent(largest, "I").cy, 65535);
+  // The stem of the capital I, some 6000 pixels wide, covers the bitmap.
+  Draw(largest, -7000, -15000, "I");
+  EXPECT_GT(Ink(), 200 * 200 * 3 / 4);
+}
+
+// A height beyond the engine's never reaches it: the cached face is kept
+// as it was, not put into error and matched again for every such label.
+TEST(FontFacesTest, UnrenderableHeightLeavesTheFaceAlone) {
+  cairo_surface_t* surface = cairo_image_surface_create(CAIRO_FORMAT_RGB24, 10, 10);
+  cairo_t* cr = cairo_create(surface);
+  LOGFONTA lf{};
+  lf.lfHeight = -12;
+  lf.lfWeight = 300;
+  std::strcpy(lf.lfFaceName, "Arial");
+  ASSERT_TRUE(platform::ApplyFont(cr, lf));
+  cairo_font_face_t* face = cairo_get_font_face(cr);
+  lf.lfHeight = -65536;
+  EXPECT_FALSE(platform::ApplyFont(cr, lf));
+  EXPECT_EQ(cairo_font_face_status(face), CAIRO_STATUS_SUCCESS);
+  cairo_destroy(cr);
+  cr = cairo_create(surface);
+  lf.lfHeight = -12;
+  ASSERT_TRUE(platform::ApplyFont(cr, lf));
+  EXPECT_EQ(cairo_get_font_face(cr), face);
+  cairo_destroy(cr);
+  cairo_surface_destroy(surface);
+}
+
+// Allocations that the leak checker passes over while it lives.
+struct LeaksIgnored {
+#ifdef TEXT_TEST_LSAN
+  LeaksIgnored() { __lsan_disable(); }
+  ~LeaksIgnored() { __lsan_enable(); }
+#endif
+};
+
+// A face that went into error outside the canvas calls (cairo keeps the
+// error on the face) is not handed out again from the cache.
+TEST(FontFacesTest, FaceInErrorIsMatchedAfresh) {
+  cairo_surface_t* surface = cairo_image_surface_create(CAIRO_FORMAT_RGB24, 10, 10);
+  cairo_t* cr = cairo_create(surface);
+  LOGFONTA lf{};
+  lf.lfHeight = -12;
+  lf.lfWeight = FW_NORMAL;
+  std::strcpy(lf.lfFaceName, "Times New Roman");
+  ASSERT_TRUE(platform::ApplyFont(cr, lf));
+  cairo_font_face_t* cached = cairo_font_face_reference(cairo_get_font_face(cr));
+  cairo_destroy(cr);
+  // Far beyond the engine's sizes: the engine fails, and the face with it.
+  // cairo loses the glyph table of the half-made scaled font on that path;
+  // the height limit keeps the canvas calls off it.
+  {
+    [[maybe_unused]] LeaksIgnored ignored;
+    cr = cairo_create(surface);
+    cairo_set_font_face(cr, cached);
+    cairo_set_font_size(cr, 1e7);
+    cairo_get_scaled_font(cr);
+    cairo_destroy(cr);
+  }
+  const bool poisoned = cairo_font_face_status(cached) != CAIRO_STATUS_SUCCESS;
+  cairo_font_face_destroy(cached);
+  if (!poisoned) GTEST_SKIP() << "this font engine renders every size";
+
+  cr = cairo_create(surface);
+  ASSERT_TRUE(platform::ApplyFont(cr, lf));
+  EXPECT_EQ(cairo_font_face_status(cairo_get_font_face(cr)), CAIRO_STATUS_SUCCESS);
+  cairo_text_extents_t te;
+  cairo_text_extents(cr, "Label", &te);
+  EXPECT_GT(te.x_advance, 10);
+  cairo_destroy(cr);
+  cairo_surface_destroy(surface);
 }
 
 TEST_F(TextTest, FarAwayTextDrawsNothingAndBreaksNothing) {

@@ -17,7 +17,8 @@ class PLATFORM_API TFont {
 };
 
 // A canvas draws into its bitmap with the pen, brush and font selected into
-// its device context (Handle). Text is code page 1251.
+// its device context (Handle), inside the context's clip region if it has
+// one. Text is code page 1251.
 class PLATFORM_API TCanvas {
  public:
   ~TCanvas();
@@ -40,8 +41,10 @@ class PLATFORM_API TCanvas {
   void TextOut(int x, int y, const std::string& text);
 
   COLORREF Pixel(int x, int y) const;  // 0xFFFFFFFF outside the bitmap
+  // Sets one pixel; pixels outside the bitmap or the clip region stay as they are.
   void SetPixel(int x, int y, COLORREF color);
-  // Fills the whole surface with one colour, ignoring pen and brush.
+  // Fills the whole surface with one colour, ignoring pen, brush and clip
+  // region: it prepares the bitmap, as writing its Bits() would.
   void Clear(COLORREF color);
 
  private:
@@ -103,8 +106,9 @@ class PLATFORM_API TCustomImageList {
   // them with every pixel of the transparent colour masked out. Returns the
   // index of the first added image, -1 when none fits.
   int AddMasked(const TBitmap* bitmap, TColor transparent);
-  // Draws image index with its top-left corner at (x, y); a disabled image
-  // is drawn greyed. An index outside the list draws nothing.
+  // Draws image index with its top-left corner at (x, y), within the
+  // canvas's clip region; a disabled image is drawn greyed. An index outside
+  // the list draws nothing.
   void Draw(TCanvas* canvas, int x, int y, int index, bool enabled = true) const;
 
  private:

@@ -26,6 +26,14 @@ struct TSize {
   int32_t cy;
 };
 
+// A pixel rectangle; right and bottom lie outside it.
+struct RECT {
+  int32_t left;
+  int32_t top;
+  int32_t right;
+  int32_t bottom;
+};
+
 // Handles are opaque pointers to objects owned by the platform library.
 struct GdiObject;
 struct DeviceContext;
@@ -33,6 +41,7 @@ typedef GdiObject* HGDIOBJ;
 typedef GdiObject* HPEN;
 typedef GdiObject* HBRUSH;
 typedef GdiObject* HFONT;
+typedef GdiObject* HRGN;
 typedef DeviceContext* HDC;
 
 // Pen styles.
@@ -47,6 +56,17 @@ constexpr uint32_t PS_NULL = 5;
 constexpr uint32_t BS_SOLID = 0;
 constexpr uint32_t BS_NULL = 1;
 constexpr uint32_t BS_HOLLOW = BS_NULL;
+
+// Region combination modes, and the results that describe a region.
+constexpr int RGN_AND = 1;
+constexpr int RGN_OR = 2;
+constexpr int RGN_XOR = 3;
+constexpr int RGN_DIFF = 4;
+constexpr int RGN_COPY = 5;
+constexpr int RGN_ERROR = 0;
+constexpr int NULLREGION = 1;
+constexpr int SIMPLEREGION = 2;
+constexpr int COMPLEXREGION = 3;
 
 // Background modes.
 constexpr int TRANSPARENT = 1;
