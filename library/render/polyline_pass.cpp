@@ -1,5 +1,5 @@
 // Passes 3 and 4: polylines (outer line and first-edge label anchor) and
-// their inner lines, with segments outside both windows skipped by outcodes.
+// their inner lines, with segments off the bitmap skipped by outcodes.
 #include "context/type_styles.h"
 #include "platform/gdi.h"
 #include "render/drawing_tools.h"
@@ -18,29 +18,28 @@ constexpr int32_t kMinPolylineVertices = 2;
 constexpr int64_t kInnerLineMargin = 1;
 
 // Strokes the vertices with the pen built from the description. A segment
-// whose ends both lie on the same outer side of the column window and both on
-// the same outer side of the row window is skipped with a MoveTo; every
-// other segment is drawn whole and the device context clips it.
+// whose ends both lie on the same outer side of the bitmap is skipped with a
+// MoveTo; every other segment is drawn whole and the device context clips
+// it. A pan tests against the whole bitmap too, not its strips, so that it
+// skips the same segments as a full drawing and dashed pens keep the same
+// pattern in the strips.
 void StrokePolyline(RenderFrame& f, const StreamObject& object) {
   SelectedObject pen(f.dc, CreatePenIndirect(f.pen));
-  const RedrawWindows& w = f.windows;
-  unsigned previousColumns = Outcode(w.columns, object.X(1), object.Y(1));
-  unsigned previousRows = Outcode(w.rows, object.X(1), object.Y(1));
+  const GridWindow& w = f.bitmapWindow;
+  unsigned previous = Outcode(w, object.X(1), object.Y(1));
   const PixelPoint first = f.Pixel(object.X(1), object.Y(1));
   f.canvas->MoveTo(first.x, first.y);
   for (int32_t k = 2; k <= object.vertexCount; ++k) {
     const int32_t x = object.X(k);
     const int32_t y = object.Y(k);
-    const unsigned columns = Outcode(w.columns, x, y);
-    const unsigned rows = Outcode(w.rows, x, y);
+    const unsigned code = Outcode(w, x, y);
     const PixelPoint p = f.Pixel(x, y);
-    if ((previousColumns & columns) != 0 && (previousRows & rows) != 0) {
+    if ((previous & code) != 0) {
       f.canvas->MoveTo(p.x, p.y);
     } else {
       f.canvas->LineTo(p.x, p.y);
     }
-    previousColumns = columns;
-    previousRows = rows;
+    previous = code;
   }
 }
 

@@ -30,7 +30,8 @@ struct RenderFrame {
   int level;         // the map's CurrentLevel
   int scaleLevel;    // 1..13: label visibility and size
   int drawingLevel;  // scale level, or 20 with AllLevels: minLevel and detail gate
-  RedrawWindows windows;
+  RedrawWindows windows;  // objects meeting either are drawn
+  GridWindow bitmapWindow;  // the whole bitmap: segments wholly off one side of it are skipped
   TNotifyEvent progress;
   const volatile uint8_t* abortFlag;  // null: never aborted
   LOGPEN* pen;                        // descriptions every pen and brush is built from

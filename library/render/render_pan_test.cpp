@@ -131,6 +131,26 @@ TEST_F(PanTest, PanRepaintsItsStripsAndNothingElse) {
   }
 }
 
+// Marks of objects beside a strip reach into it: a wide road whose line lies
+// left of the right strip, a selected POI whose box and icon reach in, and a
+// dashed line whose first segment lies wholly outside the strip. The strip
+// shows them as a full drawing does: no seam where the road crosses into it,
+// and the dashes in step with those of the kept part.
+TEST_F(PanTest, MarksReachingIntoAStripAreDrawnAsInAFullDrawing) {
+  PolylineStyles[0] = Style(kYellow, kYellow, 11);
+  PolylineStyles[1] = Style(kBlue, kBlue, 1);
+  PolylineStyles[1].penStyle = int32_t(PS_DASH);
+  PoiStyles[0] = Style(0, 0, 0);
+  builder_.Add(Category::Polyline, 0, {{97, -10}, {97, 90}});          // pixel column 77 after the pan
+  builder_.Add(Category::Polyline, 0, {{-10, 81}, {120, 81}});         // pixel row 61 after the pan
+  builder_.Add(Category::Polyline, 1, {{25, 28}, {60, 28}, {110, 90}});  // dashes run on into the strips
+  builder_.Poi(0, {95, 40}, "", true);                                 // pixel 75, 20 after the pan
+  const PanResult r = Pan(-20, -15);
+  EXPECT_EQ(r.outsideChanged, 0);
+  EXPECT_EQ(r.insideDiffers, 0);
+  EXPECT_GT(r.insideInked, 0);
+}
+
 void ThrowingProgress(void*, void*) { throw std::runtime_error("host failure"); }
 
 // The clip of a pan is the renderer's own: the context has none afterwards,
@@ -179,27 +199,12 @@ TEST_F(PanTest, HostClipIsNarrowedForThePanAndThenRestored) {
   for (HRGN r : {hostClip, after, differ}) DeleteObject(r);
 }
 
-// Objects just outside the strips do not meet the redraw windows and are not
-// redrawn, yet half a wide pen, an icon or a selection box (9 pixels) of
-// theirs, one more for rounding from grid to pixels, reaches into a strip.
-constexpr int kReachIn = 10;
-
-// True when a pixel of the strips lies within kReachIn of the kept part.
-bool NearKeptPart(int x, int y, int dx, int dy, int w, int h) {
-  for (int j = -kReachIn; j <= kReachIn; ++j)
-    for (int i = -kReachIn; i <= kReachIn; ++i) {
-      const int px = x + i, py = y + j;
-      if (px >= 0 && px < w && py >= 0 && py < h && !InStrips(px, py, dx, dy, w, h)) return true;
-    }
-  return false;
-}
-
 // A real topographic sheet: a forest polygon that reaches into the strip of
 // a pan used to be refilled over the whole bitmap, burying roads, a river, a
 // POI icon and its label. Inside the strips, a full drawing differs only by
-// labels (those of objects outside the strips are not redrawn, though their
-// text may reach in) and next to the kept part, where objects outside the
-// strips reach in.
+// labels, whose text may cross the strip's edge. Objects just outside the
+// strips whose wide pens, icons or selection boxes reach in are drawn too,
+// so no seam is left where the strip meets the kept part.
 TEST_F(PanTest, RealMapPanKeepsEverythingOutsideItsStrips) {
   const std::filesystem::path source = std::filesystem::path(LORIX_TESTDATA_DIR) / "mapsoft2_n37-075.mp";
   if (!std::filesystem::exists(source)) GTEST_SKIP() << source << " is absent";
@@ -257,7 +262,7 @@ TEST_F(PanTest, RealMapPanKeepsEverythingOutsideItsStrips) {
         const size_t i = size_t(y) * kW + size_t(x);
         if (InStrips(x, y, c.dx, c.dy, kW, kH)) {
           const bool label = full[i] != unlabelled[i];
-          insideDiffers += panned[i] != full[i] && !label && !NearKeptPart(x, y, c.dx, c.dy, kW, kH);
+          insideDiffers += panned[i] != full[i] && !label;
           insideInked += full[i] != kPaper;
         } else {
           outsideChanged += panned[i] != scrolled[i];
