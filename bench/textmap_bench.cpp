@@ -61,7 +61,7 @@ bool MeasureStages(const std::string& path, Figures* figures) {
   const auto t2 = Clock::now();
   brinvel::AllocateLevelArrays(map);
   const auto t3 = Clock::now();
-  brinvel::LoadTextMapObjects(map, image.bytes.get(), size, map.West, map.North, buckets);
+  brinvel::LoadTextMapObjects(map, image.bytes.get(), size, brinvel::GridOf(map), buckets);
   const auto t4 = Clock::now();
   (*figures)["read"] = Seconds(t0, t1);
   (*figures)["scan"] = Seconds(t1, t2);

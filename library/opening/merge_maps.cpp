@@ -12,9 +12,6 @@
 namespace brinvel {
 namespace {
 
-constexpr double kPi = 3.141592653589793;
-constexpr double kGridSpan = 2147483647.0;  // the grid spans at most 2^31 - 1 units
-
 // Sum of two per-level counts, or -1 when it leaves what a stream can hold.
 int32_t SumCount(int32_t a, int32_t b) {
   const int64_t sum = int64_t(a) + int64_t(b);
@@ -38,10 +35,9 @@ void CopyLabels(RcString* dest, const LabelArray& first, int32_t firstCount,
 // Re-projects the part of a merged stream that came from source, if the
 // source level was one its own re-projection would have visited.
 void ReprojectPart(const MapContext& source, int level, int32_t* stream, int32_t words, bool poi,
-                   const CommonGrid& grid, uint8_t projection) {
+                   const TargetGrid& onto) {
   if (level > source.HighestLevel || stream == nullptr || words <= 0) return;
-  ReprojectRecords(source, stream, words, poi, grid.k, grid.cosine, grid.west, grid.north,
-                   projection);
+  ReprojectRecords(source, stream, words, poi, onto);
 }
 
 }  // namespace
@@ -58,45 +54,44 @@ bool HoldsObjects(const MapContext& map) {
 }
 
 CommonGrid ComputeCommonGrid(const MapContext& first, const MapContext& second) {
-  CommonGrid grid{};
+  CommonGrid common{};
+  MapGrid& grid = common.grid;
   if (!HoldsObjects(first) && HoldsObjects(second)) {
     // A map without objects has no box to take part: the second map's is
     // the common one.
     grid.west = second.West;
-    grid.south = second.South;
-    grid.east = second.East;
+    common.south = second.South;
+    common.east = second.East;
     grid.north = second.North;
   } else {
     grid.west = std::min(first.West, second.West);
-    grid.south = std::min(first.South, second.South);
-    grid.east = std::max(first.East, second.East);
+    common.south = std::min(first.South, second.South);
+    common.east = std::max(first.East, second.East);
     grid.north = std::max(first.North, second.North);
   }
-  grid.cosine = std::cos((grid.north + grid.south) * (kPi / 360.0));
-  const double width = (grid.east - grid.west) * grid.cosine;
-  const double height = std::max(grid.north - grid.south,
+  grid.projection = first.Projection;
+  grid.cosine = std::cos((grid.north + common.south) * (kPi / 360.0));
+  const double width = (common.east - grid.west) * grid.cosine;
+  const double height = std::max(grid.north - common.south,
                                  grid.cosine * (180.0 / kPi) *
-                                     (MercatorY(grid.north) - MercatorY(grid.south)));
-  if (width > 1.0 || height > 1.0) {
-    grid.k = TruncToGrid(kGridSpan / (width > height ? width : height));
-  } else {
-    grid.k = 2147483647;
-  }
-  return grid;
+                                     (MercatorY(grid.north) - MercatorY(common.south)));
+  grid.k = UnitsPerDegreeOfBox(width, height);
+  return common;
 }
 
 bool BuildMergedMap(MapContext& merged, const MapContext& first, const MapContext& second,
-                    const CommonGrid& grid) {
+                    const CommonGrid& common) {
+  const MapGrid& grid = common.grid;
   merged.AllLevels = 0;
   merged.Selected = SelectedFlags{};
-  merged.Projection = first.Projection;
+  merged.Projection = grid.projection;
   merged.UnitsPerDegree = grid.k;
   merged.West = grid.west;
-  merged.South = grid.south;
-  merged.East = grid.east;
+  merged.South = common.south;
+  merged.East = common.east;
   merged.North = grid.north;
-  merged.CentreLon = (grid.east + grid.west) * 0.5;
-  merged.CentreLat = (grid.north + grid.south) * 0.5;
+  merged.CentreLon = (common.east + grid.west) * 0.5;
+  merged.CentreLat = (grid.north + common.south) * 0.5;
   merged.LevelCount = first.LevelCount;
   std::copy(std::begin(first.LevelScales), std::end(first.LevelScales), merged.LevelScales);
   merged.LowestLevel = std::min(first.LowestLevel, second.LowestLevel);
@@ -123,11 +118,11 @@ bool BuildMergedMap(MapContext& merged, const MapContext& first, const MapContex
     }
   }
 
-  UpdateScaleParameters(merged, 2.0);
+  UpdateScaleParameters(merged, kCosineFromCentre);
   ComputeZoomThresholds(merged);
   AllocateLevelArrays(merged);
 
-  const uint8_t projection = first.Projection;
+  const TargetGrid onto(grid);
   for (int l = 0; l < kLevels; ++l) {
     struct StreamPart {
       WordArray& dest;
@@ -150,9 +145,8 @@ bool BuildMergedMap(MapContext& merged, const MapContext& first, const MapContex
     for (const StreamPart& part : parts) {
       if (!part.dest) continue;
       CopyWords(part.dest.get(), part.a, part.aWords, part.b, part.bWords);
-      ReprojectPart(first, l, part.dest.get(), part.aWords, part.poi, grid, projection);
-      ReprojectPart(second, l, part.dest.get() + part.aWords, part.bWords, part.poi, grid,
-                    projection);
+      ReprojectPart(first, l, part.dest.get(), part.aWords, part.poi, onto);
+      ReprojectPart(second, l, part.dest.get() + part.aWords, part.bWords, part.poi, onto);
     }
 
     if (merged.Coverage[l]) {

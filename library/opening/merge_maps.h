@@ -7,14 +7,17 @@
 
 #include "context/map_context.h"
 #include "opening/map_info.h"
+#include "projection/map_grid.h"
 
 namespace brinvel {
 
-// The common grid of two maps: box, cosine of its mean latitude, and k.
+// The common grid of two maps, in the first map's projection, with the
+// cosine of its box's mean latitude; the box's south and east edges complete
+// its west and north.
 struct CommonGrid {
-  double west, south, east, north;
-  double cosine;
-  int32_t k;
+  MapGrid grid;
+  double south = 0.0;
+  double east = 0.0;
 };
 
 CommonGrid ComputeCommonGrid(const MapContext& first, const MapContext& second);

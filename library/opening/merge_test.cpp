@@ -386,7 +386,7 @@ TEST(CommonGridTest, UnitsPerDegreeFollowsTheLargerExtent) {
     MapContext a, b;
     a.West = c.west1, a.South = c.south1, a.East = c.east1, a.North = c.north1;
     b.West = c.west2, b.South = c.south2, b.East = c.east2, b.North = c.north2;
-    EXPECT_EQ(ComputeCommonGrid(a, b).k, c.k);
+    EXPECT_EQ(ComputeCommonGrid(a, b).grid.k, c.k);
   }
 }
 
@@ -398,7 +398,7 @@ void FillTriangleMap(MapContext& map, int32_t areaCount) {
   map.LowestLevel = 0, map.HighestLevel = 0;
   map.AreaWords[0] = 13;
   map.AreaCount[0] = areaCount;
-  UpdateScaleParameters(map, 2.0);
+  UpdateScaleParameters(map, kCosineFromCentre);
   ComputeZoomThresholds(map);
   AllocateLevelArrays(map);
   const int32_t record[] = {0x3, 3, 0, 100, 200, 900, 800, 100, 200, 900, 200, 500, 800};
@@ -442,8 +442,11 @@ TEST(ReprojectionTest, RecordWithoutVerticesHasOnlyItsBoxMoved) {
   const int32_t record[] = {0x3, 0, 0, 1000, 2000, 3000, 4000, 77, 88, 99, 11, 22, 33};
   std::copy(std::begin(record), std::end(record), map.AreaStream[0].get());
   map.AreaWords[0] = 7;  // the stream ends behind the record's box
-  ReprojectMap(map, map.UnitsPerDegree / 2, PlainProjection, map.CentreCos, map.West, map.South,
-               map.East, map.North);
+  ReprojectMap(map, {.k = map.UnitsPerDegree / 2,
+                    .cosine = map.CentreCos,
+                    .west = map.West,
+                    .north = map.North,
+                    .projection = PlainProjection});
   EXPECT_NEAR(map.AreaStream[0][kWordMinX], 500, 1);
   EXPECT_NEAR(map.AreaStream[0][kWordMaxY], 2000, 1);
   EXPECT_EQ(map.AreaStream[0][7], 77);  // behind the stream: untouched

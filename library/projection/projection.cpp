@@ -11,18 +11,9 @@ uint8_t DefaultProjection = PlainProjection;
 
 namespace {
 
-// The double constants of the projection formulas, as the stored grids were
-// computed with them; their last bits matter because grid units truncate.
-constexpr double kPi = 3.141592653589793;
-constexpr double kDegToRad = 0.017453292519943295;
-constexpr double kRadToDeg = 57.29577951308232;
-constexpr double kQuarterPi = 0.7853981633974483;
-
-// Held in extended precision: a product with one of these is formed in
-// long double and only the finished product is stored as a double.
+// The scale constants, held in extended precision like those of the grid
+// formulas (projection/map_grid.h).
 constexpr long double kTenMillionth = 1e-7L;
-constexpr long double kOneOver180 = 1.0L / 180.0L;
-constexpr long double kOneOverPi = 0.318309886183790671537767526745028724L;
 constexpr long double kOneOverScaleFactor = 1.0L / 282.2157L;
 
 // pi x 10^7 / 111318.85: with it the grid units of one metre are k / 111318.85.
@@ -43,9 +34,6 @@ constexpr int32_t kFallbackLevel = 0;
 // minLevel of the style rows except the never-drawn 50.
 constexpr int kAllLevelsDrawingLevel = 20;
 
-// Bounds of an int64 as long double; both are powers of two and exact.
-constexpr long double kInt64Limit = 9223372036854775808.0L;
-
 // The radian value of a latitude for the cosine and the north ordinate:
 // degrees x pi x (1/180), formed in extended precision and stored as a double.
 double ExtendedRadians(double degrees) {
@@ -56,25 +44,6 @@ double ExtendedRadians(double degrees) {
 bool UsableZoom(double zoom) { return std::isfinite(zoom) && zoom > 0.0; }
 
 }  // namespace
-
-double ExtendedTimes180OverPi(double value) {
-  return static_cast<double>(static_cast<long double>(value) * 180.0L * kOneOverPi);
-}
-
-int32_t TruncToGrid(long double value) {
-  // Values that fit no int64 (and NaN) give the integer indefinite
-  // 0x8000000000000000 of the x86 conversion, whose low 32 bits are 0.
-  if (!(value >= -kInt64Limit && value < kInt64Limit)) return 0;
-  const int64_t whole = static_cast<int64_t>(value);
-  return static_cast<int32_t>(static_cast<uint32_t>(static_cast<uint64_t>(whole)));
-}
-
-int32_t TruncToGrid(double value) { return TruncToGrid(static_cast<long double>(value)); }
-
-double MercatorY(double phi) {
-  const double r = phi * kDegToRad;
-  return std::log(std::tan(r * 0.5 + kQuarterPi));
-}
 
 bool UpdateScaleParameters(MapContext& map, double cosineOverride) {
   const long double k = map.UnitsPerDegree;
@@ -101,44 +70,6 @@ void ComputeZoomThresholds(MapContext& map) {
   map.OriginY = 0;
   map.Zoom = 1.0;
   map.UnitsPerPixel = map.BaseScale / (map.Zoom * kPi);
-}
-
-void GeoToGridExact(double lon, double lat, int32_t k, double cosine, double west, double north,
-                    uint8_t projection, double* x, double* y) {
-  double t = lon - west;
-  t = cosine * t;
-  *x = k * t;
-  if (projection == MercatorProjection) {
-    const double m = ExtendedTimes180OverPi(cosine);
-    t = MercatorY(north) - MercatorY(lat);
-    t = m * t;
-  } else {
-    t = north - lat;
-  }
-  *y = k * t;
-}
-
-void GeoToGrid(double lon, double lat, int32_t k, double cosine, double west, double north,
-               uint8_t projection, int32_t* x, int32_t* y) {
-  double exactX = 0.0;
-  double exactY = 0.0;
-  GeoToGridExact(lon, lat, k, cosine, west, north, projection, &exactX, &exactY);
-  *x = TruncToGrid(exactX);
-  *y = TruncToGrid(exactY);
-}
-
-void GridToGeo(const MapContext& map, double x, double y, double* lon, double* lat) {
-  const double k = map.UnitsPerDegree;
-  *lon = ((x / k) / map.CentreCos) + map.West;
-  double t = y / k;
-  if (map.Projection == MercatorProjection) {
-    t = t / map.MercatorCos;
-    t = map.NorthOrdinate - t;
-    *lat = kRadToDeg * std::atan(std::sinh(t));
-  } else {
-    // Unknown projection codes are read as plain, as GeoToGrid writes them.
-    *lat = map.North - t;
-  }
 }
 
 double MercatorOrdinate(const MapContext& map, bool forward, double value, double unitsPerPixel) {

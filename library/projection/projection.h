@@ -1,22 +1,16 @@
-// Projections (plain and Mercator), the scale parameters and view of a map,
-// and the conversions between degrees, grid units and pixels.
+// The scale parameters and view of a map, and the conversions between
+// degrees and pixels; the grid and its degree conversions are in map_grid.h.
 #pragma once
 
 #include <cstdint>
 
 #include "context/map_context.h"
+#include "projection/map_grid.h"
 
 namespace brinvel {
 
-enum ProjectionCode : uint8_t { PlainProjection = 0, MercatorProjection = 1 };
-
 // The projection given to maps opened from text; library-wide.
 extern uint8_t DefaultProjection;
-
-// Truncates toward zero to a 64-bit integer and keeps its low 32 bits; NaN,
-// infinities and values beyond 64 bits give a defined result.
-int32_t TruncToGrid(double value);
-int32_t TruncToGrid(long double value);
 
 // Whether (lon, lat) in degrees is a point that a map can hold: latitude
 // strictly between the poles (a pole has no Mercator ordinate, and beyond one
@@ -26,21 +20,14 @@ inline bool IsValidGeoPoint(double lon, double lat) {
   return lat > -90.0 && lat < 90.0 && lon >= -180.0 && lon <= 180.0;
 }
 
-double MercatorY(double phi);
-// A value times 180 x (1/pi), formed in extended precision and stored as a
-// double: the Mercator factor of a centre cosine.
-double ExtendedTimes180OverPi(double value);
+// The cosine argument of UpdateScaleParameters that keeps the cosine of the
+// centre latitude: a value above 1 is no cosine.
+inline constexpr double kCosineFromCentre = 2.0;
+
+// Derives the scale parameters from k, the box and the centre; a
+// cosineOverride of at most 1 replaces the cosine of the centre latitude.
 bool UpdateScaleParameters(MapContext& map, double cosineOverride);
 void ComputeZoomThresholds(MapContext& map);
-
-// Degrees to grid units of a grid with the given parameters. GeoToGridExact
-// is the same computation without the final truncation.
-void GeoToGrid(double lon, double lat, int32_t k, double cosine, double west, double north,
-               uint8_t projection, int32_t* x, int32_t* y);
-void GeoToGridExact(double lon, double lat, int32_t k, double cosine, double west, double north,
-                    uint8_t projection, double* x, double* y);
-// The map's grid units back to degrees.
-void GridToGeo(const MapContext& map, double x, double y, double* lon, double* lat);
 
 double MercatorOrdinate(const MapContext& map, bool forward, double value, double unitsPerPixel);
 bool GeoToPixel(const MapContext& map, double* x, double* y, double zoom, double lon, double lat);

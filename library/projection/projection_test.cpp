@@ -1,5 +1,5 @@
-// Tests of truncation to the grid, the scale parameters, the two projections
-// and the single-point conversions between degrees, grid units and pixels.
+// Tests of the scale parameters and the single-point conversions between
+// degrees and pixels.
 #include "projection/projection.h"
 
 #include <gtest/gtest.h>
@@ -28,47 +28,12 @@ void PrepareMap(MapContext& map, int32_t k, double west, double north, double ea
   map.CentreLon = (west + east) / 2;
   map.CentreLat = (north + south) / 2;
   map.Projection = projection;
-  UpdateScaleParameters(map, 2.0);
+  UpdateScaleParameters(map, kCosineFromCentre);
   ComputeZoomThresholds(map);
 }
 
 // The Mercator ordinate in a form that shares nothing with the library's.
 double ReferenceMercator(double degrees) { return std::asinh(std::tan(degrees * M_PI / 180.0)); }
-
-TEST(TruncToGrid, TruncatesTowardZeroAndKeepsLow32Bits) {
-  struct Case {
-    double value;
-    int32_t expected;
-  };
-  const Case cases[] = {
-      {0.4, 0},
-      {-0.4, 0},
-      {2.9, 2},
-      {-2.9, -2},
-      {2147483647.9, 2147483647},
-      {2147483648.0, std::numeric_limits<int32_t>::min()},
-      {4294967296.0 + 5.0, 5},
-      {-4294967297.0, -1},
-      {3e9, -1294967296},
-      {-9223372036854775808.0, 0},  // the smallest int64 itself
-      {1e19, 0},
-      {-1e19, 0},
-      {kNaN, 0},
-      {kInf, 0},
-      {-kInf, 0},
-  };
-  for (const Case& c : cases) {
-    EXPECT_EQ(TruncToGrid(c.value), c.expected) << c.value;
-    EXPECT_EQ(TruncToGrid(static_cast<long double>(c.value)), c.expected) << c.value;
-  }
-}
-
-TEST(TruncToGrid, LongDoubleKeepsValuesThatADoubleWouldRound) {
-  // 2^63 - 1 exists only in extended precision; as a double it would be 2^63.
-  EXPECT_EQ(TruncToGrid(9223372036854775807.0L), -1);
-  EXPECT_EQ(TruncToGrid(9223372036854775808.0L), 0);
-  EXPECT_EQ(TruncToGrid(4294967298.75L), 2);
-}
 
 TEST(ScaleParameters, LargestGridGivesThresholdsOfItsUnit) {
   MapContext map;
@@ -119,7 +84,7 @@ TEST(ScaleParameters, CosineOverrideAppliesUpToOne) {
     double expectedCos;
   };
   const double computed = std::cos(50.0 * M_PI / 180.0);
-  const Case cases[] = {{2.0, computed}, {1.0000001, computed}, {1.0, 1.0}, {0.25, 0.25}, {-0.5, -0.5}};
+  const Case cases[] = {{kCosineFromCentre, computed}, {1.0000001, computed}, {1.0, 1.0}, {0.25, 0.25}, {-0.5, -0.5}};
   for (const Case& c : cases) {
     MapContext map;
     map.UnitsPerDegree = 1000;
@@ -143,73 +108,11 @@ TEST(ScaleParameters, ComputedWhateverTheProjectionAndViewUntouchedByUpdate) {
   map.UnitsPerPixel = 3.0;
   map.OriginX = 12;
   map.Zoom = 4.0;
-  EXPECT_TRUE(UpdateScaleParameters(map, 2.0));
+  EXPECT_TRUE(UpdateScaleParameters(map, kCosineFromCentre));
   EXPECT_NEAR(map.NorthOrdinate, ReferenceMercator(11.0), 1e-14);
   EXPECT_EQ(map.UnitsPerPixel, 3.0);
   EXPECT_EQ(map.OriginX, 12);
   EXPECT_EQ(map.Zoom, 4.0);
-}
-
-TEST(MercatorY, MatchesTheOrdinateOfTheSphere) {
-  for (double phi : {-80.0, -45.0, -1.0, 0.0, 0.5, 30.0, 45.0, 60.0, 85.0}) {
-    EXPECT_NEAR(MercatorY(phi), ReferenceMercator(phi), 1e-14) << phi;
-  }
-}
-
-TEST(GeoToGrid, TruncatesFractionsOfAUnitTowardZero) {
-  // k = 1000 and cosine 1: one grid unit is 0.001 degree.
-  struct Case {
-    double lon, lat;
-    int32_t x, y;
-  };
-  const Case cases[] = {
-      {20.0 - 0.0004, 60.0, 0, 0},        // 0.4 unit west of the box: 0, not -1
-      {20.0 + 0.0029, 60.0, 2, 0},        // 2.9 units east: 2
-      {20.0, 60.0 + 0.0004, 0, 0},        // 0.4 unit north of the box
-      {20.0, 60.0 - 0.0029, 0, 2},        // 2.9 units south
-      {20.0 - 0.0029, 60.0 + 0.0029, -2, -2},
-      {21.5, 59.25, 1500, 750},
-  };
-  for (const Case& c : cases) {
-    for (uint8_t projection : {uint8_t{0}, uint8_t{2}}) {  // codes other than 1 read as plain
-      int32_t x = 99, y = 99;
-      GeoToGrid(c.lon, c.lat, 1000, 1.0, 20.0, 60.0, projection, &x, &y);
-      EXPECT_EQ(x, c.x) << c.lon << " " << c.lat;
-      EXPECT_EQ(y, c.y) << c.lon << " " << c.lat;
-    }
-  }
-}
-
-TEST(GeoToGrid, LongitudeScaledByCosineAndMercatorLatitude) {
-  const int32_t k = 100000;
-  const double c = 0.5;
-  int32_t x = 0, y = 0;
-  GeoToGrid(31.0, 58.0, k, c, 30.0, 60.0, MercatorProjection, &x, &y);
-  EXPECT_EQ(x, 50000);
-  const double expectedY = k * c * 180.0 / M_PI * (ReferenceMercator(60.0) - ReferenceMercator(58.0));
-  EXPECT_NEAR(y, expectedY, 1.0);
-  double exactX = 0, exactY = 0;
-  GeoToGridExact(31.0, 58.0, k, c, 30.0, 60.0, MercatorProjection, &exactX, &exactY);
-  EXPECT_NEAR(exactY, expectedY, 1e-6);
-  EXPECT_EQ(y, static_cast<int32_t>(exactY));
-}
-
-TEST(GridToGeo, InvertsGeoToGridInBothProjections) {
-  for (uint8_t projection : {uint8_t{PlainProjection}, uint8_t{MercatorProjection}}) {
-    MapContext map;
-    PrepareMap(map, 2000000, 36.5, 56.2, 38.1, 55.1, projection);
-    for (double lon : {36.5, 37.123456, 38.1}) {
-      for (double lat : {56.2, 55.654321, 55.1}) {
-        double gx = 0, gy = 0;
-        GeoToGridExact(lon, lat, map.UnitsPerDegree, map.CentreCos, map.West, map.North, projection,
-                       &gx, &gy);
-        double backLon = 0, backLat = 0;
-        GridToGeo(map, gx, gy, &backLon, &backLat);
-        EXPECT_NEAR(backLon, lon, 1e-9) << int(projection);
-        EXPECT_NEAR(backLat, lat, 1e-9) << int(projection);
-      }
-    }
-  }
 }
 
 TEST(GeoToPixel, CornerOfTheBoxIsTheOriginWhateverTheView) {

@@ -4,18 +4,20 @@
 #include <cstdint>
 
 #include "context/map_context.h"
+#include "projection/map_grid.h"
 
 namespace brinvel {
 
-void ReprojectPoint(const MapContext& map, double* x, double* y, int32_t newK, double newCos,
-                    double newWest, double newNorth, uint8_t newProjection);
+// One point of the map's grid onto the new grid: back to degrees with the
+// map's current grid, then degrees to grid units on onto. x and y stay doubles.
+void ReprojectPoint(const MapContext& map, double* x, double* y, const TargetGrid& onto);
 // Re-projects the records of one stream that lie on oldGrid's grid; poi
 // selects 9-word POI records. The merge uses it on copies of a map's streams.
 void ReprojectRecords(const MapContext& oldGrid, int32_t* stream, int32_t wordCount, bool poi,
-                      int32_t newK, double newCos, double newWest, double newNorth,
-                      uint8_t newProjection);
-bool ReprojectMap(MapContext& map, int32_t newK, uint8_t newProjection, double newCos,
-                  double newWest, double newSouth, double newEast, double newNorth);
+                      const TargetGrid& onto);
+// Moves every object of the map onto newGrid and takes its k, projection and
+// cosine. The map's box stays: newGrid's west and north only place the points.
+bool ReprojectMap(MapContext& map, const MapGrid& newGrid);
 // Worker of the ChangeProjectionAndPriority export.
 bool ChangeProjectionAndPriority(MapContext& map, bool changeProjection, uint8_t newProjection,
                                  bool changePriorities);

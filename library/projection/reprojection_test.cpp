@@ -60,7 +60,7 @@ void BuildMap(MapContext& map, uint8_t projection, const std::vector<LevelConten
     map.PoiWords[l] = static_cast<int32_t>(Join(c.pois).size());
     map.PoiCount[l] = static_cast<int32_t>(c.pois.size());
   }
-  UpdateScaleParameters(map, 2.0);
+  UpdateScaleParameters(map, kCosineFromCentre);
   ComputeZoomThresholds(map);
   AllocateLevelArrays(map);
   for (size_t l = 0; l < levels.size(); ++l) {
@@ -206,7 +206,11 @@ TEST(ReprojectMap, PointsLandOnTheNewGrid) {
     const std::vector<int32_t> poi = Poi(0x2a00, 1500, 750);
     std::copy(poi.begin(), poi.end(), map.PoiStream[0].get());
 
-    EXPECT_TRUE(ReprojectMap(map, c.newK, c.newProjection, c.newCos, c.newWest, -90.0, 180.0, c.newNorth));
+    EXPECT_TRUE(ReprojectMap(map, {.k = c.newK,
+                                   .cosine = c.newCos,
+                                   .west = c.newWest,
+                                   .north = c.newNorth,
+                                   .projection = c.newProjection}));
     EXPECT_EQ(map.PoiStream[0][kWordVertices], c.x) << c.what;
     EXPECT_EQ(map.PoiStream[0][kWordVertices + 1], c.y) << c.what;
     EXPECT_EQ(map.UnitsPerDegree, c.newK) << c.what;

@@ -20,7 +20,7 @@ void PrepareMap(MapContext& map, int32_t k) {
   map.East = 38.0;
   map.South = 55.0;
   map.CentreLat = 55.5;
-  UpdateScaleParameters(map, 2.0);
+  UpdateScaleParameters(map, kCosineFromCentre);
   ComputeZoomThresholds(map);
 }
 

@@ -8,7 +8,7 @@
 
 #include "formats/vector/atomic_file.h"
 #include "platform/sysutils.h"
-#include "projection/projection.h"
+#include "projection/map_grid.h"
 
 namespace brinvel {
 
@@ -17,10 +17,6 @@ namespace {
 constexpr const char* kAtlasExtension = ".lxa";
 constexpr const char* kFieldSeparator = ";";
 constexpr const char* kLineEnd = "\r\n";
-
-// Degrees and radians as the view's inverse conversion uses them.
-constexpr double kDegToRad = 0.017453292519943295;
-constexpr double kRadToDeg = 57.29577951308232;
 
 // "%lf": fixed point, six decimals, "." whatever the process locale says.
 void AppendFixed(std::string& out, double value) {

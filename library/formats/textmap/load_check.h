@@ -42,7 +42,7 @@ inline std::string LoadAndCheckAgreement(MapContext& map, const unsigned char* i
   ScanTextMap(map, image, size, buckets);
   AllocateLevelArrays(map);
   const LoadReservations reserved = TakeReservations(map);
-  const int32_t refused = LoadTextMapObjects(map, image, size, map.West, map.North, buckets);
+  const int32_t refused = LoadTextMapObjects(map, image, size, GridOf(map), buckets);
   if (refused != 0) return "refused objects: " + std::to_string(refused);
   const LoadReservations written = TakeReservations(map);
   for (int level = 0; level < kLevels; ++level) {

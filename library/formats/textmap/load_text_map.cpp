@@ -4,6 +4,7 @@
 #include "formats/textmap/scan_text_map.h"
 #include "formats/textmap/text_map_buckets.h"
 #include "formats/textmap/text_map_objects.h"
+#include "projection/map_grid.h"
 
 namespace brinvel {
 
@@ -12,7 +13,7 @@ bool LoadTextMap(MapContext& map, const unsigned char* image, int32_t size) {
   TextMapBuckets buckets;
   ScanTextMap(map, image, size, buckets);
   AllocateLevelArrays(map);
-  LoadTextMapObjects(map, image, size, map.West, map.North, buckets);
+  LoadTextMapObjects(map, image, size, GridOf(map), buckets);
   return true;
 }
 

@@ -6,8 +6,8 @@
 
 namespace brinvel {
 
-ObjectWriter::ObjectWriter(MapContext& map, TextMapBuckets& buckets, double west, double north)
-    : map_(map), buckets_(buckets), west_(west), north_(north) {
+ObjectWriter::ObjectWriter(MapContext& map, TextMapBuckets& buckets, const MapGrid& grid)
+    : map_(map), buckets_(buckets), grid_(grid) {
   for (int level = 0; level < kLevels; ++level) {
     for (int category = 0; category < kCategoryCount; ++category) {
       const auto c = static_cast<ObjectCategory>(category);

@@ -7,6 +7,7 @@
 
 #include "context/map_context.h"
 #include "formats/textmap/text_map_buckets.h"
+#include "projection/map_grid.h"
 
 namespace brinvel {
 
@@ -21,13 +22,13 @@ struct WriteSlot {
 class ObjectWriter {
  public:
   // Takes the reservations from the map after AllocateLevelArrays and sets
-  // the per-level counts back to 0 to serve as the write cursors.
-  ObjectWriter(MapContext& map, TextMapBuckets& buckets, double west, double north);
+  // the per-level counts back to 0 to serve as the write cursors. Objects are
+  // written onto grid.
+  ObjectWriter(MapContext& map, TextMapBuckets& buckets, const MapGrid& grid);
 
   MapContext& map() { return map_; }
   TextMapBuckets& buckets() { return buckets_; }
-  double west() const { return west_; }
-  double north() const { return north_; }
+  const TargetGrid& grid() const { return grid_; }
 
   // Room for the grid points of one line: the most valid pairs of any line.
   int32_t* coordinates() { return coordinates_.get(); }
@@ -54,8 +55,7 @@ class ObjectWriter {
 
   MapContext& map_;
   TextMapBuckets& buckets_;
-  double west_;
-  double north_;
+  TargetGrid grid_;
   int32_t reserved_words_[kCategoryCount][kLevels];
   int32_t reserved_count_[kCategoryCount][kLevels];
   int32_t reserved_coverage_[kLevels];

@@ -112,12 +112,6 @@ void ResetCounts(MapContext& map) {
 
 }  // namespace
 
-int32_t UnitsPerDegreeOfBox(double width, double height) {
-  if (!(width > 1.0) && !(height > 1.0)) return kLargestUnitsPerDegree;
-  const double larger = width > height ? width : height;
-  return TruncToGrid(static_cast<double>(kLargestUnitsPerDegree) / larger);
-}
-
 void ScanTextMap(MapContext& map, const unsigned char* image, int32_t size, TextMapBuckets& buckets) {
   ResetCounts(map);
   // Priorities are read from the style rows now: those set before the open
@@ -139,13 +133,13 @@ void ScanTextMap(MapContext& map, const unsigned char* image, int32_t size, Text
   // they are computed again below once the grid scale is known, so the box
   // is measured with the very cosine that the grid uses.
   map.UnitsPerDegree = 0;
-  UpdateScaleParameters(map, 2.0);
+  UpdateScaleParameters(map, kCosineFromCentre);
   const double width = (map.East - map.West) * map.CentreCos;
   double height = map.North - map.South;
   const double mercator = map.MercatorCos * (MercatorY(map.North) - MercatorY(map.South));
   if (mercator > height) height = mercator;
   map.UnitsPerDegree = UnitsPerDegreeOfBox(width, height);
-  UpdateScaleParameters(map, 2.0);
+  UpdateScaleParameters(map, kCosineFromCentre);
 
   PriorityPrefixSums(buckets.polygonTables, buckets.polygonCount);
   PriorityPrefixSums(buckets.polylineTables, buckets.polylineCount);

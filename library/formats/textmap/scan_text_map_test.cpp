@@ -179,17 +179,6 @@ TEST(ScanBucketTest, DefaultTablesAndChangedPriorities) {
   }
 }
 
-TEST(ScanBoxTest, UnitsPerDegreeOfBox) {
-  struct Case {
-    double width, height;
-    int32_t k;
-  } cases[] = {
-      {0.5, 0.9, 2147483647}, {1.0, 0.5, 2147483647}, {1.0, 1.0, 2147483647}, {2.0, 0.5, 1073741823},
-      {0.5, 2.0, 1073741823}, {3.0, 3.0, 715827882},  {1.5, 1.2, 1431655764}, {0.0, 0.0, 2147483647},
-  };
-  for (const Case& c : cases) EXPECT_EQ(UnitsPerDegreeOfBox(c.width, c.height), c.k) << c.width << " " << c.height;
-}
-
 TEST(ScanBoxTest, BoxCentreAndScaleOfAFile) {
   // On the equator the cosine is 1: two degrees of longitude, no height.
   auto map = LoadText("[POLYLINE]\nData0=(0,10),(0,12)\n[END]\n");

@@ -9,7 +9,7 @@
 #include "formats/textmap/object_writer.h"
 #include "formats/textmap/pair_text.h"
 #include "formats/textmap/text_scanner.h"
-#include "projection/projection.h"
+#include "projection/map_grid.h"
 
 namespace brinvel {
 namespace {
@@ -98,8 +98,7 @@ bool ParseObjectData(ObjectWriter& writer, std::string_view value, ObjectKind ki
     }
     int32_t x = 0;
     int32_t y = 0;
-    GeoToGrid(longitude, latitude, map.UnitsPerDegree, map.CentreCos, writer.west(), writer.north(),
-              map.Projection, &x, &y);
+    GeoToGrid(longitude, latitude, writer.grid(), &x, &y);
     points[2 * n] = x;
     points[2 * n + 1] = y;
     if (n == 0) {
@@ -167,12 +166,12 @@ bool ParseObjectData(ObjectWriter& writer, std::string_view value, ObjectKind ki
   return true;
 }
 
-int32_t LoadTextMapObjects(MapContext& map, const unsigned char* image, int32_t size, double west,
-                           double north, TextMapBuckets& buckets) {
+int32_t LoadTextMapObjects(MapContext& map, const unsigned char* image, int32_t size, const MapGrid& grid,
+                           TextMapBuckets& buckets) {
   // The line limit of the object pass is the scan pass's longest value plus
   // a margin; values are cut in place, at the scan pass's limit.
   map.LongestDataLine += 10;
-  ObjectWriter writer(map, buckets, west, north);
+  ObjectWriter writer(map, buckets, grid);
   ObjectPass pass(writer);
   TextMapWalk<ObjectPass> walk(image, size > 0 ? static_cast<size_t>(size) : 0, pass);
   walk.Run();

@@ -106,8 +106,9 @@ TEST(ObjectPassTest, PoiStoresItsFirstPointWithABoxOverAllPairs) {
   ASSERT_EQ(map->PoiCount[0], 1);
   ASSERT_EQ(map->PoiWords[0], 9);
   int32_t x1, y1, x2, y2;
-  GeoToGrid(37.0, 55.0, map->UnitsPerDegree, map->CentreCos, map->West, map->North, map->Projection, &x1, &y1);
-  GeoToGrid(38.0, 56.0, map->UnitsPerDegree, map->CentreCos, map->West, map->North, map->Projection, &x2, &y2);
+  const TargetGrid grid(GridOf(*map));
+  GeoToGrid(37.0, 55.0, grid, &x1, &y1);
+  GeoToGrid(38.0, 56.0, grid, &x2, &y2);
   const std::vector<int32_t> record = RecordAt(map->PoiStream[0].get(), 0, true);
   EXPECT_EQ(record, (std::vector<int32_t>{0x2a00, 1, 0, x1, y2, x2, y1, x1, y1}));
   EXPECT_EQ(map->PoiDisplay[0][0].styleRow, StyleRowOf(PoiStyles, kPoiStyleCount, 0x2a00));
@@ -190,7 +191,7 @@ TEST(ObjectPassTest, GuardRefusesObjectsBeyondTheReservedRoom) {
   ScanTextMap(map, reinterpret_cast<const unsigned char*>(scanned.data()), static_cast<int32_t>(scanned.size()), buckets);
   AllocateLevelArrays(map);
   const int32_t refused = LoadTextMapObjects(map, reinterpret_cast<const unsigned char*>(written.data()),
-                                             static_cast<int32_t>(written.size()), map.West, map.North, buckets);
+                                             static_cast<int32_t>(written.size()), GridOf(map), buckets);
   EXPECT_EQ(refused, 5);
   EXPECT_EQ(map.PolylineCount[0], 1);
   EXPECT_EQ(map.PolylineWords[0], 11);

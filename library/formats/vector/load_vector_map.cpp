@@ -13,10 +13,6 @@
 namespace brinvel {
 namespace {
 
-// UpdateScaleParameters derives the cosine from the centre latitude when
-// given this value.
-constexpr double kCosineFromCentre = 2.0;
-
 // The least bytes a level block of these counts takes: its words, and one
 // terminator per label.
 int64_t LeastBlockBytes(const MapContext& map, int l) {

@@ -1,0 +1,147 @@
+// Tests of truncation to the grid, the grid scale of a box, and the
+// conversions between degrees and grid units in both projections.
+#include "projection/map_grid.h"
+
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <limits>
+
+#include "projection/projection.h"
+
+namespace brinvel {
+namespace {
+
+constexpr double kNaN = std::numeric_limits<double>::quiet_NaN();
+constexpr double kInf = std::numeric_limits<double>::infinity();
+
+// The Mercator ordinate in a form that shares nothing with the library's.
+double ReferenceMercator(double degrees) { return std::asinh(std::tan(degrees * M_PI / 180.0)); }
+
+// A map's box, k and projection with the scale parameters derived, as an
+// open leaves them.
+void PrepareGridMap(MapContext& map, int32_t k, double west, double north, double east, double south,
+                    uint8_t projection) {
+  map.UnitsPerDegree = k;
+  map.West = west;
+  map.North = north;
+  map.East = east;
+  map.South = south;
+  map.CentreLon = (west + east) / 2;
+  map.CentreLat = (north + south) / 2;
+  map.Projection = projection;
+  UpdateScaleParameters(map, kCosineFromCentre);
+}
+
+TEST(TruncToGrid, TruncatesTowardZeroAndKeepsLow32Bits) {
+  struct Case {
+    double value;
+    int32_t expected;
+  };
+  const Case cases[] = {
+      {0.4, 0},
+      {-0.4, 0},
+      {2.9, 2},
+      {-2.9, -2},
+      {2147483647.9, 2147483647},
+      {2147483648.0, std::numeric_limits<int32_t>::min()},
+      {4294967296.0 + 5.0, 5},
+      {-4294967297.0, -1},
+      {3e9, -1294967296},
+      {-9223372036854775808.0, 0},  // the smallest int64 itself
+      {1e19, 0},
+      {-1e19, 0},
+      {kNaN, 0},
+      {kInf, 0},
+      {-kInf, 0},
+  };
+  for (const Case& c : cases) {
+    EXPECT_EQ(TruncToGrid(c.value), c.expected) << c.value;
+    EXPECT_EQ(TruncToGrid(static_cast<long double>(c.value)), c.expected) << c.value;
+  }
+}
+
+TEST(TruncToGrid, LongDoubleKeepsValuesThatADoubleWouldRound) {
+  // 2^63 - 1 exists only in extended precision; as a double it would be 2^63.
+  EXPECT_EQ(TruncToGrid(9223372036854775807.0L), -1);
+  EXPECT_EQ(TruncToGrid(9223372036854775808.0L), 0);
+  EXPECT_EQ(TruncToGrid(4294967298.75L), 2);
+}
+
+TEST(UnitsPerDegreeOfBox, LargerExtentDividesTheInt32LimitTruncated) {
+  struct Case {
+    double width, height;
+    int32_t k;
+  } cases[] = {
+      {0.5, 0.9, 2147483647}, {1.0, 0.5, 2147483647}, {1.0, 1.0, 2147483647}, {2.0, 0.5, 1073741823},
+      {0.5, 2.0, 1073741823}, {3.0, 3.0, 715827882},  {1.5, 1.2, 1431655764}, {0.0, 0.0, 2147483647},
+  };
+  for (const Case& c : cases) EXPECT_EQ(UnitsPerDegreeOfBox(c.width, c.height), c.k) << c.width << " " << c.height;
+}
+
+TEST(MercatorY, MatchesTheOrdinateOfTheSphere) {
+  for (double phi : {-80.0, -45.0, -1.0, 0.0, 0.5, 30.0, 45.0, 60.0, 85.0}) {
+    EXPECT_NEAR(MercatorY(phi), ReferenceMercator(phi), 1e-14) << phi;
+  }
+}
+
+TEST(GeoToGrid, TruncatesFractionsOfAUnitTowardZero) {
+  // k = 1000 and cosine 1: one grid unit is 0.001 degree.
+  struct Case {
+    double lon, lat;
+    int32_t x, y;
+  };
+  const Case cases[] = {
+      {20.0 - 0.0004, 60.0, 0, 0},        // 0.4 unit west of the box: 0, not -1
+      {20.0 + 0.0029, 60.0, 2, 0},        // 2.9 units east: 2
+      {20.0, 60.0 + 0.0004, 0, 0},        // 0.4 unit north of the box
+      {20.0, 60.0 - 0.0029, 0, 2},        // 2.9 units south
+      {20.0 - 0.0029, 60.0 + 0.0029, -2, -2},
+      {21.5, 59.25, 1500, 750},
+  };
+  for (const Case& c : cases) {
+    for (uint8_t projection : {uint8_t{0}, uint8_t{2}}) {  // codes other than 1 read as plain
+      const TargetGrid onto(MapGrid{.k = 1000, .cosine = 1.0, .west = 20.0, .north = 60.0, .projection = projection});
+      int32_t x = 99, y = 99;
+      GeoToGrid(c.lon, c.lat, onto, &x, &y);
+      EXPECT_EQ(x, c.x) << c.lon << " " << c.lat;
+      EXPECT_EQ(y, c.y) << c.lon << " " << c.lat;
+    }
+  }
+}
+
+TEST(GeoToGrid, LongitudeScaledByCosineAndMercatorLatitude) {
+  const int32_t k = 100000;
+  const double c = 0.5;
+  const TargetGrid onto(MapGrid{.k = k, .cosine = c, .west = 30.0, .north = 60.0, .projection = MercatorProjection});
+  int32_t x = 0, y = 0;
+  GeoToGrid(31.0, 58.0, onto, &x, &y);
+  EXPECT_EQ(x, 50000);
+  const double expectedY = k * c * 180.0 / M_PI * (ReferenceMercator(60.0) - ReferenceMercator(58.0));
+  EXPECT_NEAR(y, expectedY, 1.0);
+  double exactX = 0, exactY = 0;
+  GeoToGridExact(31.0, 58.0, onto, &exactX, &exactY);
+  EXPECT_NEAR(exactY, expectedY, 1e-6);
+  EXPECT_EQ(y, static_cast<int32_t>(exactY));
+}
+
+TEST(GridToGeo, InvertsGeoToGridInBothProjections) {
+  for (uint8_t projection : {uint8_t{PlainProjection}, uint8_t{MercatorProjection}}) {
+    MapContext map;
+    PrepareGridMap(map, 2000000, 36.5, 56.2, 38.1, 55.1, projection);
+    const TargetGrid onto(GridOf(map));
+    for (double lon : {36.5, 37.123456, 38.1}) {
+      for (double lat : {56.2, 55.654321, 55.1}) {
+        double gx = 0, gy = 0;
+        GeoToGridExact(lon, lat, onto, &gx, &gy);
+        double backLon = 0, backLat = 0;
+        GridToGeo(map, gx, gy, &backLon, &backLat);
+        EXPECT_NEAR(backLon, lon, 1e-9) << int(projection);
+        EXPECT_NEAR(backLat, lat, 1e-9) << int(projection);
+      }
+    }
+  }
+}
+
+}  // namespace
+}  // namespace brinvel
