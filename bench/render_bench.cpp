@@ -18,11 +18,13 @@
 #include "context/map_context.h"
 #include "context/type_styles.h"
 #include "platform/graphics.h"
+#include "projection/map_grid.h"
 #include "render/label_fonts.h"
 
 namespace {
 
 using brinvel::DisplayRecord;
+using brinvel::kPi;
 using brinvel::MapContext;
 using brinvel::TypeStyle;
 
@@ -39,7 +41,6 @@ constexpr int kBuildingsPerBlock = 9;
 constexpr int kLanes = 6000;
 constexpr int kPois = 6000;
 constexpr int kFrames = 15;
-constexpr double kPi = 3.141592653589793;
 
 // Rows of the library's tables with the properties a city needs.
 struct Rows {

@@ -9,6 +9,7 @@
 
 #include "context/map_context.h"
 #include "platform/graphics.h"
+#include "projection/map_grid.h"
 #include "selection/selection.h"
 
 namespace {
@@ -28,7 +29,6 @@ constexpr int kPolygonVertices = 6;
 // 1920 x 1080 view at 100 units per pixel shows about half a percent of it.
 constexpr int32_t kExtent = 2000000;
 constexpr double kUnitsPerPixel = 100.0;
-constexpr double kViewPi = 3.141592653589793;
 
 // A small deterministic generator, so every run walks the same map.
 struct Random {
@@ -92,7 +92,7 @@ std::unique_ptr<MapContext> BuildMap() {
     std::fprintf(stderr, "selection_bench: the synthetic map does not walk out\n");
     return nullptr;
   }
-  map->BaseScale = kUnitsPerPixel * kViewPi;
+  map->BaseScale = kUnitsPerPixel * brinvel::kPi;
   map->Zoom = 1.0;
   map->CurrentLevel = 0;
   // A scale level of 13: every category and type takes part.

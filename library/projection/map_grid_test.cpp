@@ -125,6 +125,43 @@ TEST(GeoToGrid, LongitudeScaledByCosineAndMercatorLatitude) {
   EXPECT_EQ(y, static_cast<int32_t>(exactY));
 }
 
+TEST(GeoToGrid, EveryStepRoundsOnItsOwn) {
+  // Points of maps on the largest grid whose words move by one unit when the
+  // conversion takes a shortcut: k x cosine formed first (as the map's
+  // UnitsPerDegreeX), the map's MercatorUnits for k x the Mercator factor,
+  // k x the factor formed in double, the factor itself formed in double, the
+  // map's NorthOrdinate standing in for MercatorY(north), or k multiplied
+  // into north and latitude apart.
+  struct Case {
+    const char* trap;
+    double west, north, east, south, lon, lat;
+    uint8_t projection;
+    int32_t x, y;
+  };
+  const Case cases[] = {
+      {"UnitsPerDegreeX", 5.408834, 49.803494, 6.057892, 48.900661, 5.540686, 48.996458, PlainProjection,
+       184446481, 1733096612},
+      {"MercatorUnits", 5.024510, 50.185262, 5.721736, 49.927498, 5.499424, 50.140142, MercatorProjection,
+       654790735, 97109827},
+      {"k x factor in double", 5.073349, 50.071757, 5.437631, 49.156108, 5.198049, 49.369268, MercatorProjection,
+       173511217, 1511928260},
+      {"factor in double", 5.468166, 50.128608, 6.085691, 49.428950, 5.881758, 50.000215, MercatorProjection,
+       573535156, 277360511},
+      {"NorthOrdinate", 5.143761, 50.327899, 5.975510, 49.426334, 5.474421, 50.309096, MercatorProjection,
+       457600676, 40752857},
+      {"k x north - k x lat", 5.528199, 50.335645, 6.036255, 49.706781, 5.835836, 49.883679, PlainProjection,
+       424467294, 970589593},
+  };
+  for (const Case& c : cases) {
+    MapContext map;
+    PrepareGridMap(map, kLargestUnitsPerDegree, c.west, c.north, c.east, c.south, c.projection);
+    int32_t x = 0, y = 0;
+    GeoToGrid(c.lon, c.lat, TargetGrid(GridOf(map)), &x, &y);
+    EXPECT_EQ(x, c.x) << c.trap;
+    EXPECT_EQ(y, c.y) << c.trap;
+  }
+}
+
 TEST(GridToGeo, InvertsGeoToGridInBothProjections) {
   for (uint8_t projection : {uint8_t{PlainProjection}, uint8_t{MercatorProjection}}) {
     MapContext map;

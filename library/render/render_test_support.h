@@ -16,6 +16,7 @@
 #include "context/type_styles.h"
 #include "platform/gdi.h"
 #include "platform/graphics.h"
+#include "projection/map_grid.h"
 #include "render/render_map.h"
 
 namespace brinvel::render_test {
@@ -28,7 +29,6 @@ constexpr COLORREF kBlue = 0xFF0000;
 constexpr COLORREF kYellow = 0x00FFFF;
 constexpr COLORREF kBlack = 0x000000;
 constexpr COLORREF kIconColor = 0x400040;  // the opaque block of every test icon
-constexpr double kPi = 3.141592653589793;
 
 struct Pt {
   int32_t x;

@@ -10,13 +10,14 @@
 #include <vector>
 
 #include "context/map_context.h"
+#include "projection/map_grid.h"
 
 namespace brinvel::testmaps {
 
 using Points = std::vector<std::pair<int32_t, int32_t>>;
 
 // BaseScale / (Zoom x pi) is exactly 1 for this base and a zoom of 1.
-constexpr double kUnitScaleBase = 3.141592653589793;
+constexpr double kUnitScaleBase = kPi;
 
 class HandMap {
  public:
