@@ -11,11 +11,10 @@ namespace brinvel {
 enum ProjectionCode : uint8_t { PlainProjection = 0, MercatorProjection = 1 };
 
 // The numbers of the projection formulas, as every stored grid was computed
-// with them. A stored word is the truncation of a chain of roundings, one
-// per arithmetic step, so each formula here and in its users keeps its steps
-// apart, in their order and their precision (double, or extended where a
-// product is formed in long double): merging or reordering two steps moves
-// points by a unit.
+// with them. A stored grid word depends on the rounding of each arithmetic
+// step before its truncation, so every formula here and in its users keeps
+// its steps apart, in their order and precision: merging or reordering two
+// of them moves points by a unit.
 inline constexpr double kPi = 3.141592653589793;
 inline constexpr double kDegToRad = 0.017453292519943295;
 inline constexpr double kRadToDeg = 57.29577951308232;

@@ -8,8 +8,9 @@
 
 namespace brinvel {
 
-// One point of the map's grid onto the new grid: back to degrees with the
-// map's current grid, then degrees to grid units on onto. x and y stay doubles.
+// One point from the map's current grid onto another: GridToGeo with the
+// map's scale fields, then GeoToGridExact onto the target. x and y stay
+// doubles; callers truncate them.
 void ReprojectPoint(const MapContext& map, double* x, double* y, const TargetGrid& onto);
 // Re-projects the records of one stream that lie on oldGrid's grid; poi
 // selects 9-word POI records. The merge uses it on copies of a map's streams.
