@@ -1,0 +1,100 @@
+// A cursor over the records of one object stream: each step gives the next
+// record, the end of the stream, or damage, and never reads a word outside
+// the stream's words.
+#pragma once
+
+#include <cstdint>
+
+#include "context/map_context.h"
+#include "context/object_category.h"
+
+namespace brinvel {
+
+// One record of a stream as the cursor found it.
+struct ObjectRecord {
+  const int32_t* words;  // word 0 of the record
+  int32_t vertexCount;   // the record's vertex word; a POI record spans 9 words whatever it says
+  int32_t offset;        // word position of the record in its stream
+  int32_t index;         // object index: labels and display records
+
+  int32_t typeCode() const { return words[kWordType]; }
+  // Vertex pairs from word 7: x of vertex k at 2k, y at 2k + 1, k from 0.
+  const int32_t* vertices() const { return words + kWordVertices; }
+};
+
+enum class RecordStep : uint8_t {
+  Record,  // record() is the next record, wholly inside the stream
+  End,     // the records end exactly at the word count
+  Damage,  // the stream cannot be walked further: see Next
+};
+
+// Header-only and free of calls, so that each walk compiles to the loop it
+// replaces. A caller says itself what damage means to it: whether it stops
+// its walk and keeps what it did, or fails its whole operation.
+class RecordCursor {
+ public:
+  // A missing stream with words, or a negative word count, is damaged from
+  // the start; a missing stream of 0 words simply has no record.
+  RecordCursor(const int32_t* stream, int32_t words, RecordShape shape)
+      : stream_(stream),
+        words_(stream == nullptr && words > 0 ? -1 : words),
+        fixedWords_(shape == RecordShape::FixedPoi ? kPoiRecordWords : 0) {}
+  RecordCursor(const int32_t* stream, int32_t words, ObjectCategory category)
+      : RecordCursor(stream, words, RecordShapeOf(category)) {}
+
+  // Steps to the next record. Damage: fewer words left than a record header
+  // (9 words for a POI), a negative vertex count, or a record of 7 + 2n words
+  // that reaches past the word count. After End or Damage every further
+  // step gives the same answer.
+  RecordStep Next() {
+    const int64_t left = int64_t{words_} - position_;
+    if (left <= 0) return left == 0 ? RecordStep::End : RecordStep::Damage;
+    const int32_t* at = stream_ + position_;
+    int64_t size = fixedWords_;
+    if (fixedWords_ != 0) {
+      if (left < size) return RecordStep::Damage;
+    } else {
+      if (left < kRecordHeaderWords) return RecordStep::Damage;
+      const int32_t n = at[kWordCount];
+      if (n < 0) return RecordStep::Damage;
+      size = kRecordHeaderWords + 2 * int64_t{n};
+      if (size > left) return RecordStep::Damage;
+    }
+    record_ = ObjectRecord{at, at[kWordCount], static_cast<int32_t>(position_), taken_};
+    position_ += size;
+    ++taken_;
+    return RecordStep::Record;
+  }
+
+  // The record that starts at a word offset named from outside the stream
+  // (a coverage entry): Record with *found set when it lies wholly inside
+  // the stream, else Damage (End for the offset of the word count). Its
+  // object index is not known and given as -1.
+  static RecordStep RecordAt(const int32_t* stream, int32_t words, int64_t offset, RecordShape shape,
+                             ObjectRecord* found) {
+    RecordCursor cursor(stream, words, shape);
+    if (offset < 0) return RecordStep::Damage;
+    cursor.position_ = offset;
+    const RecordStep step = cursor.Next();
+    if (step == RecordStep::Record) *found = ObjectRecord{cursor.record_.words, cursor.record_.vertexCount,
+                                                          cursor.record_.offset, -1};
+    return step;
+  }
+
+  // The record of the last step that gave Record.
+  const ObjectRecord& record() const { return record_; }
+  // Word position of the next record: the word count once the walk has ended.
+  int64_t position() const { return position_; }
+  // Records given so far, which is the object index of the next one.
+  int32_t records() const { return taken_; }
+
+ private:
+  const int32_t* stream_;
+  int32_t words_;
+  int32_t fixedWords_;  // 0: 7 + 2n words
+  int64_t position_ = 0;
+  int32_t taken_ = 0;
+  ObjectRecord record_{};
+};
+
+}  // namespace brinvel
