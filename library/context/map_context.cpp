@@ -5,6 +5,8 @@
 #include <algorithm>
 #include <iterator>
 
+#include "context/object_category.h"
+#include "context/record_cursor.h"
 #include "context/type_styles.h"
 #include "platform/graphics.h"
 #include "resources/brinvel_images.h"
@@ -34,35 +36,24 @@ WordArray StreamOf(int32_t& words) {
   return std::make_unique_for_overwrite<int32_t[]>(static_cast<size_t>(words));
 }
 
-// Walks one stream from word 0, writing styleRow and clearing selected of
-// each record's display record. recordWords is 0 for records of 7 + 2n
-// words, else the fixed record size. A record is taken only when it lies
-// wholly inside the stream and its index is below count; the walk must end
-// exactly at the word count, and with exactCount also at count records.
-bool WalkStream(const int32_t* stream, int32_t words, int32_t count, DisplayRecord* display,
-                const TypeStyle* table, int rows, int recordWords, bool exactCount) {
-  if (words > 0 && stream == nullptr) return false;
-  int64_t position = 0;
-  int32_t index = 0;
-  while (position < words) {
-    const int64_t left = words - position;
-    const int64_t header = recordWords != 0 ? recordWords : kRecordHeaderWords;
-    if (left < header) return false;
-    int64_t size = recordWords;
-    if (recordWords == 0) {
-      const int32_t vertices = stream[position + kWordCount];
-      if (vertices < 0) return false;
-      size = kRecordHeaderWords + 2 * static_cast<int64_t>(vertices);
-    }
-    if (size > left) return false;
-    if (index >= count || display == nullptr) return false;
-    display[index].styleRow = static_cast<uint16_t>(StyleRowOf(table, rows, stream[position + kWordType]));
-    display[index].selected = 0;
-    position += size;
-    ++index;
+// Writes styleRow and clears selected of the display record of each record
+// of one category of a level. A record is taken only when it lies wholly
+// inside the stream and its index is below the count; the walk must end
+// exactly at the word count, and for a category whose count is exact also
+// at count records.
+bool BuildCategory(const CategoryLevel& objects, ObjectCategory category) {
+  const StyleTable styles = StyleTableOf(category);
+  DisplayRecord* display = objects.display.get();
+  RecordCursor records(objects.stream.get(), objects.words, category);
+  RecordStep step;
+  while ((step = records.Next()) == RecordStep::Record) {
+    const ObjectRecord& record = records.record();
+    if (record.index >= objects.count || display == nullptr) return false;
+    display[record.index].styleRow = static_cast<uint16_t>(StyleRowOf(styles.rows, styles.count, record.typeCode()));
+    display[record.index].selected = 0;
   }
-  if (position != words) return false;  // a negative word count
-  return !exactCount || index == count;
+  if (step == RecordStep::Damage) return false;  // damage fails the load
+  return !CountIsExact(category) || records.records() == objects.count;
 }
 
 // The icon strip decoded once: every map holds its own copy of the list,
@@ -89,21 +80,13 @@ MapContext::~MapContext() = default;
 
 void AllocateLevelArrays(MapContext& map) {
   for (int level = 0; level < kLevels; ++level) {
-    map.AreaStream[level] = StreamOf(map.AreaWords[level]);
-    map.DetailStream[level] = StreamOf(map.DetailWords[level]);
-    map.PolylineStream[level] = StreamOf(map.PolylineWords[level]);
-    map.PoiStream[level] = StreamOf(map.PoiWords[level]);
-
-    map.PoiLabels[level] = ArrayOf<RcString>(map.PoiCount[level]);
-    map.PoiDisplay[level] = ArrayOf<DisplayRecord>(map.PoiCount[level]);
-    map.AreaLabels[level] = ArrayOf<RcString>(map.AreaCount[level]);
-    map.AreaDisplay[level] = ArrayOf<DisplayRecord>(map.AreaCount[level]);
-    map.DetailLabels[level] = ArrayOf<RcString>(map.DetailCount[level]);
-    map.DetailDescriptions[level] = ArrayOf<RcString>(map.DetailCount[level]);
-    map.DetailDisplay[level] = ArrayOf<DisplayRecord>(map.DetailCount[level]);
-    map.PolylineLabels[level] = ArrayOf<RcString>(map.PolylineCount[level]);
-    map.PolylineDisplay[level] = ArrayOf<DisplayRecord>(map.PolylineCount[level]);
-
+    for (ObjectCategory category : kAllCategories) {
+      const CategoryLevel objects = CategoryAt(map, category, level);
+      objects.stream = StreamOf(objects.words);
+      objects.labels = ArrayOf<RcString>(objects.count);
+      if (objects.descriptions != nullptr) *objects.descriptions = ArrayOf<RcString>(objects.count);
+      objects.display = ArrayOf<DisplayRecord>(objects.count);
+    }
     map.Coverage[level] = ArrayOf<int32_t>(map.CoverageCount[level]);
   }
 }
@@ -112,17 +95,8 @@ bool BuildDisplayRecords(MapContext& map) {
   // Levels above the last array are never walked, whatever HighestLevel says.
   const int32_t last = map.HighestLevel < kLevels - 1 ? map.HighestLevel : kLevels - 1;
   for (int level = 0; level <= last; ++level) {
-    if (!WalkStream(map.AreaStream[level].get(), map.AreaWords[level], map.AreaCount[level],
-                    map.AreaDisplay[level].get(), PolygonStyles, kPolygonStyleCount, 0, true) ||
-        !WalkStream(map.DetailStream[level].get(), map.DetailWords[level], map.DetailCount[level],
-                    map.DetailDisplay[level].get(), PolygonStyles, kPolygonStyleCount, 0, false) ||
-        !WalkStream(map.PolylineStream[level].get(), map.PolylineWords[level],
-                    map.PolylineCount[level], map.PolylineDisplay[level].get(), PolylineStyles,
-                    kPolylineStyleCount, 0, true) ||
-        !WalkStream(map.PoiStream[level].get(), map.PoiWords[level], map.PoiCount[level],
-                    map.PoiDisplay[level].get(), PoiStyles, kPoiStyleCount, kPoiRecordWords,
-                    false)) {
-      return false;
+    for (ObjectCategory category : kAllCategories) {
+      if (!BuildCategory(CategoryAt(map, category, level), category)) return false;
     }
   }
   return true;

@@ -6,6 +6,7 @@
 #include <cstring>
 #include <memory>
 
+#include "context/object_category.h"
 #include "projection/projection.h"
 #include "projection/reprojection.h"
 
@@ -44,10 +45,10 @@ void ReprojectPart(const MapContext& source, int level, int32_t* stream, int32_t
 
 bool HoldsObjects(const MapContext& map) {
   for (int l = 0; l < kLevels; ++l) {
-    if (map.AreaCount[l] != 0 || map.DetailCount[l] != 0 || map.PolylineCount[l] != 0 ||
-        map.PoiCount[l] != 0 || map.AreaWords[l] != 0 || map.DetailWords[l] != 0 ||
-        map.PolylineWords[l] != 0 || map.PoiWords[l] != 0 || map.CoverageCount[l] != 0) {
-      return true;
+    if (map.CoverageCount[l] != 0) return true;
+    for (ObjectCategory category : kAllCategories) {
+      const ConstCategoryLevel objects = CategoryAt(map, category, l);
+      if (objects.words != 0 || objects.count != 0) return true;
     }
   }
   return false;
@@ -102,20 +103,17 @@ bool BuildMergedMap(MapContext& merged, const MapContext& first, const MapContex
   // Summed counts; a sum beyond what one stream can hold refuses the merge,
   // since the allocation would silently drop that stream.
   for (int l = 0; l < kLevels; ++l) {
-    const int32_t sums[] = {
-        merged.AreaWords[l] = SumCount(first.AreaWords[l], second.AreaWords[l]),
-        merged.DetailWords[l] = SumCount(first.DetailWords[l], second.DetailWords[l]),
-        merged.PolylineWords[l] = SumCount(first.PolylineWords[l], second.PolylineWords[l]),
-        merged.PoiWords[l] = SumCount(first.PoiWords[l], second.PoiWords[l]),
-        merged.PoiCount[l] = SumCount(first.PoiCount[l], second.PoiCount[l]),
-        merged.AreaCount[l] = SumCount(first.AreaCount[l], second.AreaCount[l]),
-        merged.PolylineCount[l] = SumCount(first.PolylineCount[l], second.PolylineCount[l]),
-        merged.DetailCount[l] = SumCount(first.DetailCount[l], second.DetailCount[l]),
-        merged.CoverageCount[l] = SumCount(first.CoverageCount[l], second.CoverageCount[l]),
-    };
-    for (int32_t sum : sums) {
-      if (sum < 0) return false;
+    bool fits = true;
+    for (ObjectCategory category : kAllCategories) {
+      const CategoryLevel sum = CategoryAt(merged, category, l);
+      const ConstCategoryLevel a = CategoryAt(first, category, l);
+      const ConstCategoryLevel b = CategoryAt(second, category, l);
+      sum.words = SumCount(a.words, b.words);
+      sum.count = SumCount(a.count, b.count);
+      fits = fits && sum.words >= 0 && sum.count >= 0;
     }
+    merged.CoverageCount[l] = SumCount(first.CoverageCount[l], second.CoverageCount[l]);
+    if (!fits || merged.CoverageCount[l] < 0) return false;
   }
 
   UpdateScaleParameters(merged, kCosineFromCentre);
@@ -124,29 +122,20 @@ bool BuildMergedMap(MapContext& merged, const MapContext& first, const MapContex
 
   const TargetGrid onto(grid);
   for (int l = 0; l < kLevels; ++l) {
-    struct StreamPart {
-      WordArray& dest;
-      const WordArray& a;
-      int32_t aWords;
-      const WordArray& b;
-      int32_t bWords;
-      bool poi;
-    };
-    const StreamPart parts[] = {
-        {merged.AreaStream[l], first.AreaStream[l], first.AreaWords[l], second.AreaStream[l],
-         second.AreaWords[l], false},
-        {merged.DetailStream[l], first.DetailStream[l], first.DetailWords[l],
-         second.DetailStream[l], second.DetailWords[l], false},
-        {merged.PolylineStream[l], first.PolylineStream[l], first.PolylineWords[l],
-         second.PolylineStream[l], second.PolylineWords[l], false},
-        {merged.PoiStream[l], first.PoiStream[l], first.PoiWords[l], second.PoiStream[l],
-         second.PoiWords[l], true},
-    };
-    for (const StreamPart& part : parts) {
-      if (!part.dest) continue;
-      CopyWords(part.dest.get(), part.a, part.aWords, part.b, part.bWords);
-      ReprojectPart(first, l, part.dest.get(), part.aWords, part.poi, onto);
-      ReprojectPart(second, l, part.dest.get() + part.aWords, part.bWords, part.poi, onto);
+    for (ObjectCategory category : kAllCategories) {
+      const CategoryLevel dest = CategoryAt(merged, category, l);
+      const ConstCategoryLevel a = CategoryAt(first, category, l);
+      const ConstCategoryLevel b = CategoryAt(second, category, l);
+      if (dest.stream) {
+        const bool poi = category == ObjectCategory::Poi;
+        CopyWords(dest.stream.get(), a.stream, a.words, b.stream, b.words);
+        ReprojectPart(first, l, dest.stream.get(), a.words, poi, onto);
+        ReprojectPart(second, l, dest.stream.get() + a.words, b.words, poi, onto);
+      }
+      CopyLabels(dest.labels.get(), a.labels, a.count, b.labels, b.count);
+      if (HasDescriptions(category)) {
+        CopyLabels(dest.descriptions->get(), *a.descriptions, a.count, *b.descriptions, b.count);
+      }
     }
 
     if (merged.Coverage[l]) {
@@ -155,17 +144,6 @@ bool BuildMergedMap(MapContext& merged, const MapContext& first, const MapContex
       for (int32_t i = 0; i < second.CoverageCount[l]; ++i)
         dest[first.CoverageCount[l] + i] = second.Coverage[l][i] + first.AreaWords[l];
     }
-
-    CopyLabels(merged.PoiLabels[l].get(), first.PoiLabels[l], first.PoiCount[l],
-               second.PoiLabels[l], second.PoiCount[l]);
-    CopyLabels(merged.AreaLabels[l].get(), first.AreaLabels[l], first.AreaCount[l],
-               second.AreaLabels[l], second.AreaCount[l]);
-    CopyLabels(merged.PolylineLabels[l].get(), first.PolylineLabels[l], first.PolylineCount[l],
-               second.PolylineLabels[l], second.PolylineCount[l]);
-    CopyLabels(merged.DetailLabels[l].get(), first.DetailLabels[l], first.DetailCount[l],
-               second.DetailLabels[l], second.DetailCount[l]);
-    CopyLabels(merged.DetailDescriptions[l].get(), first.DetailDescriptions[l],
-               first.DetailCount[l], second.DetailDescriptions[l], second.DetailCount[l]);
   }
   return BuildDisplayRecords(merged);
 }

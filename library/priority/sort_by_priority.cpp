@@ -6,19 +6,16 @@
 #include <utility>
 #include <vector>
 
+#include "context/object_category.h"
+#include "context/record_cursor.h"
 #include "priority/priority_buckets.h"
 
 namespace brinvel {
 namespace {
 
-// One re-sorted category of one level, as the map holds it.
-struct CategoryArrays {
-  int32_t* stream;
-  int32_t words;
-  int32_t count;
-  RcString* labels;
-  DisplayRecord* display;
-};
+// The categories that priority orders; detail polygons and POIs keep the
+// order of their source.
+constexpr ObjectCategory kSortedCategories[] = {ObjectCategory::Area, ObjectCategory::Polyline};
 
 // The bucket tables of one category on all ten levels.
 struct BucketSet {
@@ -47,76 +44,56 @@ struct BucketSet {
   }
 };
 
-// Facts of a stream walk; ok is false when a record leaves the stream or the
-// walk does not end exactly at the word count.
+// Facts of a stream walk; ok is false when the stream is damaged.
 struct StreamWalk {
   bool ok = true;
   int32_t records = 0;
   int32_t coverage = 0;
 };
 
-int64_t RecordWords(int32_t vertexCount) { return kRecordHeaderWords + 2 * int64_t{vertexCount}; }
-
-StreamWalk WalkStream(const int32_t* stream, int32_t words) {
+StreamWalk WalkFacts(const CategoryLevel& objects, ObjectCategory category) {
   StreamWalk walk;
-  if (words < 0 || (words > 0 && stream == nullptr)) {
-    walk.ok = false;
-    return walk;
+  RecordCursor records(objects.stream.get(), objects.words, category);
+  RecordStep step;
+  while ((step = records.Next()) == RecordStep::Record) {
+    if (records.record().typeCode() == kCoverageTypeCode) ++walk.coverage;
   }
-  int64_t pos = 0;
-  while (pos < words) {
-    const int32_t vertexCount = words - pos >= kRecordHeaderWords ? stream[pos + kWordCount] : -1;
-    if (vertexCount < 0 || RecordWords(vertexCount) > words - pos) {
-      walk.ok = false;
-      return walk;
-    }
-    ++walk.records;
-    if (stream[pos + kWordType] == kCoverageTypeCode) ++walk.coverage;
-    pos += RecordWords(vertexCount);
-  }
+  walk.ok = step != RecordStep::Damage;  // damage refuses the re-sort
+  walk.records = records.records();
   return walk;
 }
 
 // The arrays that placement writes must hold what the stream holds.
-bool CategoryIsWhole(const CategoryArrays& arrays, const StreamWalk& walk) {
-  if (!walk.ok || walk.records != arrays.count) return false;
-  return arrays.count == 0 || (arrays.labels != nullptr && arrays.display != nullptr);
-}
-
-CategoryArrays AreaArrays(MapContext& map, int level) {
-  return {map.AreaStream[level].get(), map.AreaWords[level], map.AreaCount[level], map.AreaLabels[level].get(),
-          map.AreaDisplay[level].get()};
-}
-
-CategoryArrays PolylineArrays(MapContext& map, int level) {
-  return {map.PolylineStream[level].get(), map.PolylineWords[level], map.PolylineCount[level],
-          map.PolylineLabels[level].get(), map.PolylineDisplay[level].get()};
+bool CategoryIsWhole(const CategoryLevel& objects, const StreamWalk& walk) {
+  if (!walk.ok || walk.records != objects.count) return false;
+  return objects.count == 0 || (objects.labels != nullptr && objects.display != nullptr);
 }
 
 // Every level that placement walks must keep the stream invariants; the
 // re-sort refuses before changing anything when one does not.
 bool MapIsWhole(MapContext& map, int lastLevel) {
   for (int level = 0; level <= lastLevel; ++level) {
-    const CategoryArrays areas = AreaArrays(map, level);
-    const StreamWalk areaWalk = WalkStream(areas.stream, areas.words);
+    const CategoryLevel areas = CategoryAt(map, ObjectCategory::Area, level);
+    const StreamWalk areaWalk = WalkFacts(areas, ObjectCategory::Area);
     if (!CategoryIsWhole(areas, areaWalk)) return false;
     if (areaWalk.coverage != map.CoverageCount[level]) return false;
     if (areaWalk.coverage > 0 && map.Coverage[level] == nullptr) return false;
-    const CategoryArrays lines = PolylineArrays(map, level);
-    if (!CategoryIsWhole(lines, WalkStream(lines.stream, lines.words))) return false;
+    const CategoryLevel lines = CategoryAt(map, ObjectCategory::Polyline, level);
+    if (!CategoryIsWhole(lines, WalkFacts(lines, ObjectCategory::Polyline))) return false;
   }
   return true;
 }
 
-void SizeCategory(const CategoryArrays& arrays, BucketSet& buckets, int level) {
-  for (int32_t pos = 0; pos < arrays.words;) {
-    const int32_t* record = arrays.stream + pos;
+// Sizing and placement walk streams that MapIsWhole found whole, so the
+// cursor never meets damage there; it would only stop the walk.
+void SizeCategory(const CategoryLevel& objects, ObjectCategory category, BucketSet& buckets, int level) {
+  RecordCursor records(objects.stream.get(), objects.words, category);
+  while (records.Next() == RecordStep::Record) {
+    const ObjectRecord& record = records.record();
     int row = 0;
-    PriorityBucket& bucket = buckets.tables[level][buckets.BucketOf(level, record[kWordType], &row)];
-    const int32_t size = static_cast<int32_t>(RecordWords(record[kWordCount]));
-    bucket.wordCount += size;
+    PriorityBucket& bucket = buckets.tables[level][buckets.BucketOf(level, record.typeCode(), &row)];
+    bucket.wordCount += static_cast<int32_t>(records.position() - record.offset);
     bucket.objectCount += 1;
-    pos += size;
   }
 }
 
@@ -131,8 +108,11 @@ struct Scratch {
     int32_t mostWords = 0;
     int32_t mostObjects = 0;
     for (int level = 0; level <= lastLevel; ++level) {
-      mostWords = std::max({mostWords, map.AreaWords[level], map.PolylineWords[level]});
-      mostObjects = std::max({mostObjects, map.AreaCount[level], map.PolylineCount[level]});
+      for (ObjectCategory category : kSortedCategories) {
+        const CategoryLevel objects = CategoryAt(map, category, level);
+        mostWords = std::max(mostWords, objects.words);
+        mostObjects = std::max(mostObjects, objects.count);
+      }
     }
     if (mostWords > 0) words.reset(new int32_t[mostWords]);
     if (mostObjects > 0) labels.reset(new RcString[mostObjects]);
@@ -142,39 +122,41 @@ struct Scratch {
 // Writes every record at its bucket's next place, walking the stream in its
 // present order so that equal priorities keep their order; coverage, when
 // given, receives the new offsets of the coverage polygons. Allocates nothing.
-void PlaceCategory(CategoryArrays& arrays, BucketSet& buckets, int level, int32_t* coverage,
-                   int32_t* coverageCount, Scratch& scratch) {
-  if (arrays.words == 0) return;
+void PlaceCategory(const CategoryLevel& objects, ObjectCategory category, BucketSet& buckets, int level,
+                   int32_t* coverage, int32_t* coverageCount, Scratch& scratch) {
+  if (objects.words == 0) return;
+  int32_t* stream = objects.stream.get();
+  RcString* labels = objects.labels.get();
+  DisplayRecord* display = objects.display.get();
   int32_t* sorted = scratch.words.get();
-  RcString* labels = scratch.labels.get();
+  RcString* sortedLabels = scratch.labels.get();
 
-  int32_t object = 0;
-  for (int32_t pos = 0; pos < arrays.words; ++object) {
-    const int32_t* record = arrays.stream + pos;
+  RecordCursor records(stream, objects.words, category);
+  while (records.Next() == RecordStep::Record) {  // whole: see SizeCategory
+    const ObjectRecord& record = records.record();
     int row = 0;
-    PriorityBucket& bucket = buckets.tables[level][buckets.BucketOf(level, record[kWordType], &row)];
+    PriorityBucket& bucket = buckets.tables[level][buckets.BucketOf(level, record.typeCode(), &row)];
     const int32_t at = bucket.firstOffset;
     const int32_t index = bucket.firstIndex;
-    const int32_t size = static_cast<int32_t>(RecordWords(record[kWordCount]));
+    const int32_t size = static_cast<int32_t>(records.position() - record.offset);
 
-    arrays.display[index].styleRow = static_cast<uint16_t>(row);
-    arrays.display[index].selected = 0;
-    if (coverage != nullptr && record[kWordType] == kCoverageTypeCode) coverage[(*coverageCount)++] = at;
+    display[index].styleRow = static_cast<uint16_t>(row);
+    display[index].selected = 0;
+    if (coverage != nullptr && record.typeCode() == kCoverageTypeCode) coverage[(*coverageCount)++] = at;
 
-    sorted[at + kWordType] = record[kWordType];
-    sorted[at + kWordCount] = record[kWordCount];
+    sorted[at + kWordType] = record.typeCode();
+    sorted[at + kWordCount] = record.vertexCount;
     sorted[at + kWordReserved] = 0;
-    std::copy(record + kWordMinX, record + size, sorted + at + kWordMinX);
-    labels[index] = std::move(arrays.labels[object]);
+    std::copy(record.words + kWordMinX, record.words + size, sorted + at + kWordMinX);
+    sortedLabels[index] = std::move(labels[record.index]);
 
     bucket.firstOffset = at + size;
     bucket.firstIndex = index + 1;
-    pos += size;
   }
 
   // The map keeps its own arrays; only their contents change.
-  std::copy(sorted, sorted + arrays.words, arrays.stream);
-  for (int32_t i = 0; i < arrays.count; ++i) arrays.labels[i] = std::move(labels[i]);
+  std::copy(sorted, sorted + objects.words, stream);
+  for (int32_t i = 0; i < objects.count; ++i) labels[i] = std::move(sortedLabels[i]);
 }
 
 }  // namespace
@@ -188,30 +170,30 @@ bool SortByPriority(MapContext& map) {
   Scratch scratch(map, lastLevel);
 
   for (int level = 0; level <= lastLevel; ++level) {
-    SizeCategory(AreaArrays(map, level), polygons, level);
-    SizeCategory(PolylineArrays(map, level), polylines, level);
+    SizeCategory(CategoryAt(map, ObjectCategory::Area, level), ObjectCategory::Area, polygons, level);
+    SizeCategory(CategoryAt(map, ObjectCategory::Polyline, level), ObjectCategory::Polyline, polylines, level);
   }
   PriorityPrefixSums(polygons.tables, polygons.count);
   PriorityPrefixSums(polylines.tables, polylines.count);
 
   for (int level = 0; level < kLevels; ++level) map.CoverageCount[level] = 0;
   for (int level = 0; level <= lastLevel; ++level) {
-    CategoryArrays areas = AreaArrays(map, level);
-    PlaceCategory(areas, polygons, level, map.Coverage[level].get(), &map.CoverageCount[level],
-                  scratch);
-    CategoryArrays lines = PolylineArrays(map, level);
-    PlaceCategory(lines, polylines, level, nullptr, nullptr, scratch);
+    PlaceCategory(CategoryAt(map, ObjectCategory::Area, level), ObjectCategory::Area, polygons, level,
+                  map.Coverage[level].get(), &map.CoverageCount[level], scratch);
+    PlaceCategory(CategoryAt(map, ObjectCategory::Polyline, level), ObjectCategory::Polyline, polylines, level,
+                  nullptr, nullptr, scratch);
   }
 
   // After placement the last bucket of each table ends at the level's totals.
   for (int level = 0; level < kLevels; ++level) {
     const bool walked = level <= lastLevel;
-    const PriorityBucket& lastArea = polygons.tables[level][polygons.count - 1];
-    const PriorityBucket& lastLine = polylines.tables[level][polylines.count - 1];
-    map.AreaWords[level] = walked ? lastArea.firstOffset : 0;
-    map.AreaCount[level] = walked ? lastArea.firstIndex : 0;
-    map.PolylineWords[level] = walked ? lastLine.firstOffset : 0;
-    map.PolylineCount[level] = walked ? lastLine.firstIndex : 0;
+    for (ObjectCategory category : kSortedCategories) {
+      const BucketSet& buckets = category == ObjectCategory::Area ? polygons : polylines;
+      const PriorityBucket& last = buckets.tables[level][buckets.count - 1];
+      const CategoryLevel objects = CategoryAt(map, category, level);
+      objects.words = walked ? last.firstOffset : 0;
+      objects.count = walked ? last.firstIndex : 0;
+    }
   }
   return BuildDisplayRecords(map);
 }

@@ -2,6 +2,8 @@
 // the map's current grid and onto the new grid and projection.
 #include "projection/reprojection.h"
 
+#include "context/object_category.h"
+#include "context/record_cursor.h"
 #include "priority/priority_buckets.h"
 #include "projection/projection.h"
 
@@ -27,26 +29,19 @@ void ReprojectPoint(const MapContext& map, double* x, double* y, const TargetGri
 
 void ReprojectRecords(const MapContext& oldGrid, int32_t* stream, int32_t wordCount, bool poi,
                       const TargetGrid& onto) {
-  if (stream == nullptr) return;
-  int64_t pos = 0;
-  while (pos < wordCount) {
-    int32_t* record = stream + pos;
+  RecordCursor records(stream, wordCount, poi ? RecordShape::FixedPoi : RecordShape::Counted);
+  // Damage stops the walk: streams that passed their integrity check never have one.
+  while (records.Next() == RecordStep::Record) {
+    const ObjectRecord& r = records.record();
+    int32_t* record = stream + r.offset;
     if (poi) {
-      if (pos + kPoiRecordWords > wordCount) return;
       ReprojectWordPair(oldGrid, record + kWordVertices, onto);
-      pos += kPoiRecordWords;
       continue;
     }
-    if (pos + kRecordHeaderWords > wordCount) return;
-    const int64_t n = record[kWordCount];
-    // A record that would reach past its stream stops the walk: streams that
-    // passed their integrity check never have one.
-    if (n < 0 || pos + kRecordHeaderWords + 2 * n > wordCount) return;
     // The box corners are converted as two points, like any vertex.
     ReprojectWordPair(oldGrid, record + kWordMinX, onto);
     ReprojectWordPair(oldGrid, record + kWordMaxX, onto);
-    for (int64_t i = 0; i < n; ++i) ReprojectWordPair(oldGrid, record + kWordVertices + 2 * i, onto);
-    pos += kRecordHeaderWords + 2 * n;
+    for (int64_t i = 0; i < r.vertexCount; ++i) ReprojectWordPair(oldGrid, record + kWordVertices + 2 * i, onto);
   }
 }
 
@@ -54,10 +49,10 @@ bool ReprojectMap(MapContext& map, const MapGrid& newGrid) {
   const TargetGrid onto(newGrid);
   const int highest = map.HighestLevel < kLevels ? map.HighestLevel : kLevels - 1;
   for (int level = 0; level <= highest; ++level) {
-    ReprojectRecords(map, map.AreaStream[level].get(), map.AreaWords[level], false, onto);
-    ReprojectRecords(map, map.DetailStream[level].get(), map.DetailWords[level], false, onto);
-    ReprojectRecords(map, map.PolylineStream[level].get(), map.PolylineWords[level], false, onto);
-    ReprojectRecords(map, map.PoiStream[level].get(), map.PoiWords[level], true, onto);
+    for (ObjectCategory category : kAllCategories) {
+      const CategoryLevel objects = CategoryAt(map, category, level);
+      ReprojectRecords(map, objects.stream.get(), objects.words, category == ObjectCategory::Poi, onto);
+    }
   }
   map.Projection = newGrid.projection;
   map.UnitsPerDegree = newGrid.k;

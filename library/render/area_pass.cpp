@@ -9,13 +9,11 @@ namespace brinvel {
 
 namespace {
 
-enum class PolygonKind { Area, Detail };
-
 // Draws one polygon's outline path with the row's pen and fills it with the
 // brush; the fill turns red when the object is selected, the outline keeps
 // its colour.
 void FillPolygon(RenderFrame& f, const StreamObject& object, const TypeStyle& row, bool selected,
-                 PolygonKind kind) {
+                 ObjectCategory category) {
   f.brush->lbColor = selected ? kSelectionColor : row.color1;
   f.pen->lopnStyle = static_cast<uint32_t>(row.penStyle);
   f.pen->lopnWidth.x = row.width;
@@ -23,7 +21,7 @@ void FillPolygon(RenderFrame& f, const StreamObject& object, const TypeStyle& ro
   SelectedObject pen(f.dc, CreatePenIndirect(f.pen));
 
   const PixelPoint first = f.Pixel(object.X(1), object.Y(1));
-  if (kind == PolygonKind::Area) {
+  if (category == ObjectCategory::Area) {
     f.canvas->MoveTo(first.x, first.y);
     BeginPath(f.dc);
   } else {
@@ -48,15 +46,15 @@ constexpr int32_t kMinAreaVertices = 2;
 constexpr int32_t kMinDetailVertices = 1;
 
 void DrawPolygon(RenderFrame& f, const StreamObject& object, DisplayRecord& display,
-                 const RcString* labels, PolygonKind kind) {
-  const TypeStyle& row = StyleOf(PolygonStyles, kPolygonStyleCount, display);
-  const int32_t minVertices = kind == PolygonKind::Area ? kMinAreaVertices : kMinDetailVertices;
+                 const RcString* labels, ObjectCategory category) {
+  const TypeStyle& row = StyleTableOf(category).RowOf(display);
+  const int32_t minVertices = category == ObjectCategory::Area ? kMinAreaVertices : kMinDetailVertices;
   if (row.minLevel > f.drawingLevel || object.vertexCount < minVertices ||
       !BoxMeetsEither(f.windows, object.minX(), object.minY(), object.maxX(), object.maxY())) {
     display.labelVisible = 0;
     return;
   }
-  FillPolygon(f, object, row, display.selected != 0, kind);
+  FillPolygon(f, object, row, display.selected != 0, category);
 
   const bool labelEmpty = labels == nullptr || labels[object.index].empty();
   if (row.labelLevel >= f.scaleLevel || labelEmpty) {
@@ -64,7 +62,7 @@ void DrawPolygon(RenderFrame& f, const StreamObject& object, DisplayRecord& disp
     return;
   }
   display.labelVisible = 1;
-  if (kind == PolygonKind::Area && row.labelOnEdge != 0) {
+  if (category == ObjectCategory::Area && row.labelOnEdge != 0) {
     const LabelAnchor a = EdgeAnchor(f.Pixel(object.X(1), object.Y(1)), f.Pixel(object.X(2), object.Y(2)));
     display.labelX = a.x;
     display.labelY = a.y;
@@ -75,30 +73,24 @@ void DrawPolygon(RenderFrame& f, const StreamObject& object, DisplayRecord& disp
                                         f.map.UnitsPerPixel, f.map.OriginX, f.map.OriginY);
   display.labelX = a.x;
   display.labelY = a.y;
-  if (kind == PolygonKind::Area) display.labelAngle = 0;  // detail labels are always level
+  if (category == ObjectCategory::Area) display.labelAngle = 0;  // detail labels are always level
 }
 
 }  // namespace
 
 void DrawAreaPolygons(RenderFrame& f) {
-  MapContext& m = f.map;
-  const int L = f.level;
-  const RcString* labels = m.AreaLabels[L].get();
-  WalkStream(f, m.AreaStream[L].get(), m.AreaWords[L], m.AreaDisplay[L].get(), m.AreaCount[L], false,
-             [&](const StreamObject& object, DisplayRecord& display) {
-               DrawPolygon(f, object, display, labels, PolygonKind::Area);
-             });
+  const RcString* labels = CategoryAt(f.map, ObjectCategory::Area, f.level).labels.get();
+  DrawingPass(f, ObjectCategory::Area, [&](const StreamObject& object, DisplayRecord& display) {
+    DrawPolygon(f, object, display, labels, ObjectCategory::Area);
+  });
 }
 
 void DrawDetailPolygons(RenderFrame& f) {
   if (f.drawingLevel <= kDetailDrawingLevel) return;
-  MapContext& m = f.map;
-  const int L = f.level;
-  const RcString* labels = m.DetailLabels[L].get();
-  WalkStream(f, m.DetailStream[L].get(), m.DetailWords[L], m.DetailDisplay[L].get(), m.DetailCount[L],
-             false, [&](const StreamObject& object, DisplayRecord& display) {
-               DrawPolygon(f, object, display, labels, PolygonKind::Detail);
-             });
+  const RcString* labels = CategoryAt(f.map, ObjectCategory::Detail, f.level).labels.get();
+  DrawingPass(f, ObjectCategory::Detail, [&](const StreamObject& object, DisplayRecord& display) {
+    DrawPolygon(f, object, display, labels, ObjectCategory::Detail);
+  });
 }
 
 }  // namespace brinvel

@@ -18,15 +18,25 @@ struct LabelCategory {
   const DisplayRecord* display;
   const RcString* labels;
   int32_t count;
-  const TypeStyle* table;
-  int rows;
+  StyleTable styles;
   bool useAngle;  // escapement from labelAngle, else level text
   Placement placement;
 };
 
+// Area polygon and polyline labels follow their anchor's angle; area labels
+// are centred unless their row puts them on an edge, detail labels always.
+LabelCategory LabelCategoryOf(const MapContext& map, ObjectCategory category, int level) {
+  const ConstCategoryLevel objects = CategoryAt(map, category, level);
+  const bool useAngle = category == ObjectCategory::Area || category == ObjectCategory::Polyline;
+  const Placement placement = category == ObjectCategory::Area     ? Placement::ByEdgeFlag
+                              : category == ObjectCategory::Detail ? Placement::Centred
+                                                                   : Placement::AtAnchor;
+  return {objects.display.get(), objects.labels.get(), objects.count, StyleTableOf(category), useAngle, placement};
+}
+
 void DrawLabel(RenderFrame& f, LOGFONTA* fonts, const LabelCategory& c, const DisplayRecord& d,
                const RcString& text) {
-  const TypeStyle& row = StyleOf(c.table, c.rows, d);
+  const TypeStyle& row = c.styles.RowOf(d);
   LOGFONTA& font = fonts[FontFaceIndex(row.fontFace)];
   font.lfEscapement = c.useAngle ? d.labelAngle : 0;
   font.lfHeight = LabelFontHeight(row.fontSize, f.scaleLevel);
@@ -70,22 +80,10 @@ void DrawLabels(RenderFrame& f) {
   LocalBlock<LOGFONTA> fonts(kFontFaceCount);
   for (int face = 0; face < kFontFaceCount; ++face) PrepareFontDescription(fonts[face], face);
 
-  MapContext& m = f.map;
-  const int L = f.level;
-  DrawCategory(f, fonts.get(),
-               {m.AreaDisplay[L].get(), m.AreaLabels[L].get(), m.AreaCount[L], PolygonStyles,
-                kPolygonStyleCount, true, Placement::ByEdgeFlag});
-  if (f.drawingLevel > kDetailDrawingLevel) {
-    DrawCategory(f, fonts.get(),
-                 {m.DetailDisplay[L].get(), m.DetailLabels[L].get(), m.DetailCount[L], PolygonStyles,
-                  kPolygonStyleCount, false, Placement::Centred});
+  for (ObjectCategory category : kAllCategories) {
+    if (category == ObjectCategory::Detail && f.drawingLevel <= kDetailDrawingLevel) continue;
+    DrawCategory(f, fonts.get(), LabelCategoryOf(f.map, category, f.level));
   }
-  DrawCategory(f, fonts.get(),
-               {m.PolylineDisplay[L].get(), m.PolylineLabels[L].get(), m.PolylineCount[L], PolylineStyles,
-                kPolylineStyleCount, true, Placement::AtAnchor});
-  DrawCategory(f, fonts.get(),
-               {m.PoiDisplay[L].get(), m.PoiLabels[L].get(), m.PoiCount[L], PoiStyles, kPoiStyleCount,
-                false, Placement::AtAnchor});
 }
 
 }  // namespace brinvel

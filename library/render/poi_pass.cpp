@@ -20,7 +20,7 @@ constexpr int32_t kPoiLabelDrop = 4;
 int32_t Offset(int32_t value, int32_t delta) { return Low32(int64_t{value} + delta); }
 
 void DrawPoi(RenderFrame& f, const StreamObject& object, DisplayRecord& display) {
-  const TypeStyle& row = StyleOf(PoiStyles, kPoiStyleCount, display);
+  const TypeStyle& row = StyleTableOf(ObjectCategory::Poi).RowOf(display);
   const int32_t x = object.X(1);
   const int32_t y = object.Y(1);
   // A POI record always spans 9 words, so its point is inside the record even
@@ -55,10 +55,8 @@ void DrawPois(RenderFrame& f) {
   f.pen->lopnWidth.x = 1;
   f.pen->lopnColor = kSelectionColor;
   f.brush->lbColor = kPoiSelectionFill;
-  MapContext& m = f.map;
-  const int L = f.level;
-  WalkStream(f, m.PoiStream[L].get(), m.PoiWords[L], m.PoiDisplay[L].get(), m.PoiCount[L], true,
-             [&](const StreamObject& object, DisplayRecord& display) { DrawPoi(f, object, display); });
+  DrawingPass(f, ObjectCategory::Poi,
+              [&](const StreamObject& object, DisplayRecord& display) { DrawPoi(f, object, display); });
 }
 
 }  // namespace brinvel

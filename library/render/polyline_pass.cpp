@@ -44,7 +44,7 @@ void StrokePolyline(RenderFrame& f, const StreamObject& object) {
 }
 
 void DrawPolyline(RenderFrame& f, const StreamObject& object, DisplayRecord& display, const RcString* labels) {
-  const TypeStyle& row = StyleOf(PolylineStyles, kPolylineStyleCount, display);
+  const TypeStyle& row = StyleTableOf(ObjectCategory::Polyline).RowOf(display);
   if (row.minLevel > f.drawingLevel || object.vertexCount < kMinPolylineVertices ||
       !BoxMeetsEither(f.windows, object.minX(), object.minY(), object.maxX(), object.maxY())) {
     display.labelVisible = 0;
@@ -72,29 +72,23 @@ void DrawPolyline(RenderFrame& f, const StreamObject& object, DisplayRecord& dis
 }  // namespace
 
 void DrawPolylines(RenderFrame& f) {
-  MapContext& m = f.map;
-  const int L = f.level;
-  const RcString* labels = m.PolylineLabels[L].get();
-  WalkStream(f, m.PolylineStream[L].get(), m.PolylineWords[L], m.PolylineDisplay[L].get(),
-             m.PolylineCount[L], false, [&](const StreamObject& object, DisplayRecord& display) {
-               DrawPolyline(f, object, display, labels);
-             });
+  const RcString* labels = CategoryAt(f.map, ObjectCategory::Polyline, f.level).labels.get();
+  DrawingPass(f, ObjectCategory::Polyline, [&](const StreamObject& object, DisplayRecord& display) {
+    DrawPolyline(f, object, display, labels);
+  });
 }
 
 // Draws the inner line of every polyline that pass 3 of this call marked;
 // pass 3 has already applied the level and window tests.
 void DrawInnerLines(RenderFrame& f) {
-  MapContext& m = f.map;
-  const int L = f.level;
-  WalkStream(f, m.PolylineStream[L].get(), m.PolylineWords[L], m.PolylineDisplay[L].get(),
-             m.PolylineCount[L], false, [&](const StreamObject& object, DisplayRecord& display) {
-               if (display.innerLine != 1 || object.vertexCount < kMinPolylineVertices) return;
-               const TypeStyle& row = StyleOf(PolylineStyles, kPolylineStyleCount, display);
-               f.pen->lopnColor = display.selected != 0 ? kSelectionColor : row.color2;
-               f.pen->lopnWidth.x = row.innerWidth;
-               f.pen->lopnStyle = static_cast<uint32_t>(row.penStyle);
-               StrokePolyline(f, object);
-             });
+  DrawingPass(f, ObjectCategory::Polyline, [&](const StreamObject& object, DisplayRecord& display) {
+    if (display.innerLine != 1 || object.vertexCount < kMinPolylineVertices) return;
+    const TypeStyle& row = StyleTableOf(ObjectCategory::Polyline).RowOf(display);
+    f.pen->lopnColor = display.selected != 0 ? kSelectionColor : row.color2;
+    f.pen->lopnWidth.x = row.innerWidth;
+    f.pen->lopnStyle = static_cast<uint32_t>(row.penStyle);
+    StrokePolyline(f, object);
+  });
 }
 
 }  // namespace brinvel

@@ -1,10 +1,12 @@
 // The state that one RenderMap call shares between its passes, and the
-// stream walk with the abort and progress rules that every pass follows.
+// record walk with the abort and progress rules that every pass follows.
 #pragma once
 
 #include <cstdint>
 
 #include "context/map_context.h"
+#include "context/object_category.h"
+#include "context/record_cursor.h"
 #include "platform/graphics.h"
 #include "platform/sysutils.h"
 #include "platform/wintypes.h"
@@ -58,42 +60,35 @@ struct StreamObject {
 
 enum class WalkEnd { Finished, Aborted };
 
-// Walks a stream from word 0 while the position is below its word count.
-// Before each object: the abort byte ends the walk at once; then the progress
-// callback runs when the word position is a multiple of kProgressStep. Only
-// records that lie wholly inside the stream and have a display record are
-// visited; a record that does not ends the walk, since nothing after it can be
-// located. After a finished walk the display records that no record reached
-// get labelVisible 0, so no stale label of an earlier call is drawn.
+// Runs visit over the records of one category of the frame's level, from
+// word 0 while the position is below the word count. Before each object: the
+// abort byte ends the pass at once; then the progress callback runs when the
+// word position is a multiple of kProgressStep. Only records that lie wholly
+// inside the stream and have a display record are visited. After a finished
+// pass the display records that no record reached get labelVisible 0, so no
+// stale label of an earlier call is drawn.
 template <typename Visit>
-WalkEnd WalkStream(RenderFrame& frame, const int32_t* stream, int32_t words, DisplayRecord* display,
-                   int32_t count, bool poiRecords, Visit&& visit) {
-  if (stream == nullptr) words = 0;
-  if (display == nullptr) count = 0;
-  int64_t position = 0;
-  int32_t index = 0;
-  while (position < words) {
+WalkEnd DrawingPass(RenderFrame& frame, ObjectCategory category, Visit&& visit) {
+  const CategoryLevel objects = CategoryAt(frame.map, category, frame.level);
+  const int32_t* stream = objects.stream.get();
+  DisplayRecord* display = objects.display.get();
+  const int32_t words = stream != nullptr ? objects.words : 0;
+  const int32_t count = display != nullptr ? objects.count : 0;
+  RecordCursor records(stream, words, category);
+  int32_t visited = 0;
+  while (records.position() < words) {
     if (frame.Aborted()) return WalkEnd::Aborted;
-    if (position % kProgressStep == 0) frame.progress(nullptr);
-    const int64_t left = words - position;
-    if (index >= count || left < kRecordHeaderWords) break;
-    const int32_t* record = stream + position;
-    const int32_t n = record[kWordCount];
-    const int64_t size = poiRecords ? kPoiRecordWords : kRecordHeaderWords + 2 * int64_t{n};
-    if (n < 0 || size > left) break;
-    visit(StreamObject{record, n, index}, display[index]);
-    position += size;
-    ++index;
+    if (records.position() % kProgressStep == 0) frame.progress(nullptr);
+    if (visited >= count) break;
+    // Damage ends the pass, since nothing after it can be located; so does a
+    // POI record whose vertex word is negative.
+    if (records.Next() != RecordStep::Record || records.record().vertexCount < 0) break;
+    const ObjectRecord& record = records.record();
+    visit(StreamObject{record.words, record.vertexCount, record.index}, display[record.index]);
+    ++visited;
   }
-  for (int32_t i = index; i < count; ++i) display[i].labelVisible = 0;
+  for (int32_t i = visited; i < count; ++i) display[i].labelVisible = 0;
   return WalkEnd::Finished;
-}
-
-// The style row a display record names; the table's last (fallback) row when
-// the index lies outside the table.
-template <typename Row>
-const Row& StyleOf(const Row* table, int rows, const DisplayRecord& display) {
-  return table[display.styleRow < rows ? display.styleRow : rows - 1];
 }
 
 // The pass entry points, in drawing order.

@@ -3,10 +3,10 @@
 // any.
 #include <cmath>
 
+#include "context/record_cursor.h"
 #include "projection/projection.h"
 #include "selection/hit_geometry.h"
 #include "selection/selection.h"
-#include "selection/stream_records.h"
 
 namespace brinvel {
 
@@ -28,9 +28,12 @@ uint8_t TestLevel(const MapContext& map, int32_t level, double x, double y) {
   const int32_t* stream = map.AreaStream[level].get();
   if (offsets == nullptr || stream == nullptr) return kOutsideCoverage;
   for (int32_t e = 0; e < map.CoverageCount[level]; ++e) {
-    int32_t n = 0;
-    if (!RecordFits(stream, map.AreaWords[level], offsets[e], &n)) continue;
-    const uint8_t place = PointInPolygon(map, stream, offsets[e], n, x, y);
+    ObjectRecord polygon{};
+    if (RecordCursor::RecordAt(stream, map.AreaWords[level], offsets[e], RecordShape::Counted, &polygon) !=
+        RecordStep::Record) {
+      continue;
+    }
+    const uint8_t place = PointInPolygon(map, stream, polygon.offset, polygon.vertexCount, x, y);
     if (place == Inside || place == OnBoundary) return kInsideCoverage;
   }
   return kOutsideCoverage;

@@ -5,12 +5,12 @@
 #include <cmath>
 #include <string>
 
+#include "context/object_category.h"
 #include "context/type_styles.h"
 #include "projection/projection.h"
 #include "selection/hit_geometry.h"
 #include "selection/selection_passes.h"
 #include "selection/selection_text.h"
-#include "selection/stream_records.h"
 
 namespace brinvel {
 
@@ -21,49 +21,64 @@ int64_t PixelToGridUnits(int64_t pixel, int32_t origin, double unitsPerPixel) {
   return TruncSaturating(static_cast<double>(pixel - origin) * unitsPerPixel);
 }
 
-// One category's selection state in the map, and the changed flag and held
+// One category's selection marks in the map, and the changed flag and held
 // level of this call.
-struct Category {
-  uint8_t& selected;
-  int32_t& index;
-  int32_t& level;
-  DisplayArray* display;  // per level
-  const int32_t* counts;  // per level
+struct CategorySelection {
+  MapContext& map;
+  ObjectCategory category;
+  SelectionMarks marks;
   uint8_t changed = 0;
   int32_t heldLevel = 0;
 
+  CategorySelection(MapContext& m, ObjectCategory c) : map(m), category(c), marks(SelectionMarksOf(m, c)) {}
+
   DisplayRecord* Mark(int32_t atLevel, int32_t at) const {
-    if (atLevel < 0 || atLevel >= kLevels || at < 0 || at >= counts[atLevel]) return nullptr;
-    return display[atLevel] != nullptr ? &display[atLevel][at] : nullptr;
+    if (atLevel < 0 || atLevel >= kLevels) return nullptr;
+    const CategoryLevel objects = CategoryAt(map, category, atLevel);
+    if (at < 0 || at >= objects.count) return nullptr;
+    return objects.display != nullptr ? &objects.display[at] : nullptr;
   }
 
   // Clears the mark of the object selected before, if any.
   void Clear(int32_t currentLevel) {
-    changed = selected == 1 ? 1 : 0;
-    if (selected == 1) {
-      if (DisplayRecord* record = Mark(level, index)) record->selected = 0;
-      selected = 0;
+    changed = marks.selected == 1 ? 1 : 0;
+    if (marks.selected == 1) {
+      if (DisplayRecord* record = Mark(marks.level, marks.index)) record->selected = 0;
+      marks.selected = 0;
     }
-    heldLevel = level;
-    level = currentLevel;
+    heldLevel = marks.level;
+    marks.level = currentLevel;
   }
 
   // Takes the last hit of a pass. With one hit the selection changed unless
   // the object is the one held before, on the same level; when every hit
   // replaces the one before (POIs and polygons), two or more hits always
   // count as a change.
-  void Take(const PassResult& pass, bool eachHitCounts) {
-    const bool sameObject = changed && index == pass.last && heldLevel == level;
+  void Take(const PassResult& pass) {
+    const bool eachHitCounts = category != ObjectCategory::Polyline;
+    const bool sameObject = changed && marks.index == pass.last && heldLevel == marks.level;
     changed = (eachHitCounts && pass.hits > 1) || !sameObject;
-    selected = 1;
-    index = pass.last;
-    if (DisplayRecord* record = Mark(level, index)) record->selected = 1;
+    marks.selected = 1;
+    marks.index = pass.last;
+    if (DisplayRecord* record = Mark(marks.level, marks.index)) record->selected = 1;
   }
 };
 
-// The label of an object, or none when the level has no label array.
-const RcString* LabelAt(const LabelArray& labels, int32_t index) {
-  return labels != nullptr ? &labels[index] : nullptr;
+// The heading, style row and labels of the object a pass hit last: the
+// description before the label for detail polygons.
+std::string Describe(const MapContext& map, ObjectCategory category, int32_t level, const PassResult& pass) {
+  const ConstCategoryLevel objects = CategoryAt(map, category, level);
+  const TypeStyle& style = StyleTableOf(category).RowOf(objects.display[pass.last]);
+  const RcString* label = objects.labels != nullptr ? &objects.labels[pass.last] : nullptr;
+  const char* heading = category == ObjectCategory::Poi        ? kPoiFormat
+                        : category == ObjectCategory::Polyline ? kPolylineFormat
+                                                               : kPolygonFormat;
+  if (HasDescriptions(category)) {
+    const LabelArray& descriptions = *objects.descriptions;
+    return DescribeObject(heading, style, pass.record[kWordType],
+                          {descriptions != nullptr ? &descriptions[pass.last] : nullptr, label});
+  }
+  return DescribeObject(heading, style, pass.record[kWordType], {label});
 }
 
 }  // namespace
@@ -89,39 +104,26 @@ uint8_t SelectObjectsAt(MapContext& map, TBitmap* bitmap, int32_t x, int32_t y, 
                            PixelToGridUnits(x, map.OriginX, upp),
                            PixelToGridUnits(y, map.OriginY, upp)};
 
-  Category poi{map.Selected.Poi, map.SelectedIndex.Poi, map.SelectedLevel.Poi, map.PoiDisplay, map.PoiCount};
-  Category polyline{map.Selected.Polyline, map.SelectedIndex.Polyline, map.SelectedLevel.Polyline,
-                    map.PolylineDisplay, map.PolylineCount};
-  Category detail{map.Selected.Detail, map.SelectedIndex.Detail, map.SelectedLevel.Detail,
-                  map.DetailDisplay, map.DetailCount};
-  Category area{map.Selected.Area, map.SelectedIndex.Area, map.SelectedLevel.Area, map.AreaDisplay,
-                map.AreaCount};
-  for (Category* category : {&detail, &poi, &polyline, &area}) category->Clear(level);
+  CategorySelection detail(map, ObjectCategory::Detail);
+  CategorySelection poi(map, ObjectCategory::Poi);
+  CategorySelection polyline(map, ObjectCategory::Polyline);
+  CategorySelection area(map, ObjectCategory::Area);
+  for (CategorySelection* category : {&detail, &poi, &polyline, &area}) category->Clear(level);
 
   std::string description;
   // A level outside the ten that a map holds has no objects to select.
   if (level >= 0 && level < kLevels) {
-    PassResult pass;
-    if ((pass = HitPois(view)).hits > 0) {
-      poi.Take(pass, true);
-      description = DescribeObject(kPoiFormat, StyleOf(PoiStyles, kPoiStyleCount, map.PoiDisplay[level][pass.last]),
-                                   pass.record[kWordType], {LabelAt(map.PoiLabels[level], pass.last)});
-    } else if ((pass = HitPolylines(view)).hits > 0) {
-      polyline.Take(pass, false);
-      description = DescribeObject(
-          kPolylineFormat, StyleOf(PolylineStyles, kPolylineStyleCount, map.PolylineDisplay[level][pass.last]),
-          pass.record[kWordType], {LabelAt(map.PolylineLabels[level], pass.last)});
-    } else if ((pass = HitDetailPolygons(view)).hits > 0) {
-      detail.Take(pass, true);
-      description = DescribeObject(
-          kPolygonFormat, StyleOf(PolygonStyles, kPolygonStyleCount, map.DetailDisplay[level][pass.last]),
-          pass.record[kWordType],
-          {LabelAt(map.DetailDescriptions[level], pass.last), LabelAt(map.DetailLabels[level], pass.last)});
-    } else if ((pass = HitAreaPolygons(view)).hits > 0) {
-      area.Take(pass, true);
-      description = DescribeObject(
-          kPolygonFormat, StyleOf(PolygonStyles, kPolygonStyleCount, map.AreaDisplay[level][pass.last]),
-          pass.record[kWordType], {LabelAt(map.AreaLabels[level], pass.last)});
+    // The passes in order; the first that hits anything selects.
+    const struct {
+      CategorySelection& selection;
+      PassResult (*hit)(const SelectionView&);
+    } passes[] = {{poi, HitPois}, {polyline, HitPolylines}, {detail, HitDetailPolygons}, {area, HitAreaPolygons}};
+    for (const auto& pass : passes) {
+      const PassResult result = pass.hit(view);
+      if (result.hits == 0) continue;
+      pass.selection.Take(result);
+      description = Describe(map, pass.selection.category, level, result);
+      break;
     }
   }
   CopyDescription(description, text);

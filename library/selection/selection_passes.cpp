@@ -6,10 +6,11 @@
 // one read each.
 #include "selection/selection_passes.h"
 
+#include "context/object_category.h"
+#include "context/record_cursor.h"
 #include "context/type_styles.h"
 #include "projection/projection.h"
 #include "selection/hit_geometry.h"
-#include "selection/stream_records.h"
 
 namespace brinvel {
 
@@ -69,89 +70,96 @@ void Record(PassResult& result, int32_t index, const int32_t* record) {
 
 // Area and detail polygons: the click lies strictly inside the box, the box
 // meets the window, the style row's level, then the ring test.
-PassResult HitPolygons(const SelectionView& v, const int32_t* stream, int32_t words,
-                       const DisplayRecord* display, int32_t count) {
+PassResult HitPolygons(const SelectionView& v, ObjectCategory category) {
   PassResult result;
+  const ConstCategoryLevel polygons = CategoryAt(v.map, category, v.level);
+  const DisplayRecord* display = polygons.display.get();
   if (display == nullptr) return result;
+  const StyleTable styles = StyleTableOf(category);
+  const int32_t* stream = polygons.stream.get();
   const HitPoint point{static_cast<double>(v.x), static_cast<double>(v.y)};
-  ForEachRecord(stream, words, count, false,
-                [&](const int32_t* record, int32_t n, int32_t offset, int32_t index) {
-                  if (!ClickInsideBox(v, record)) return;
-                  if (!BoxMeetsWindow(v, record)) return;
-                  if (StyleOf(PolygonStyles, kPolygonStyleCount, display[index]).minLevel > v.drawingLevel) {
-                    return;
-                  }
-                  const uint8_t place = PointInPolygon(v.map, stream, offset, n, point.x, point.y);
-                  if (place == Inside || place == OnBoundary) Record(result, index, record);
-                });
+  RecordCursor records(stream, polygons.words, category);
+  // Damage ends the pass: nothing after it can be located.
+  while (records.records() < polygons.count && records.Next() == RecordStep::Record) {
+    const ObjectRecord& r = records.record();
+    if (!ClickInsideBox(v, r.words)) continue;
+    if (!BoxMeetsWindow(v, r.words)) continue;
+    if (styles.RowOf(display[r.index]).minLevel > v.drawingLevel) continue;
+    const uint8_t place = PointInPolygon(v.map, stream, r.offset, r.vertexCount, point.x, point.y);
+    if (place == Inside || place == OnBoundary) Record(result, r.index, r.words);
+  }
   return result;
+}
+
+// Whether a segment of a polyline of n vertices lies closer than reach to
+// the point; segments with both ends on the same outer side of the window
+// are passed over.
+bool PolylineReaches(const SelectionView& v, const int32_t* record, int32_t n, double reach, HitPoint point) {
+  const int32_t* xy = record + kWordVertices;
+  unsigned previous = n > 0 ? Outcode(v, xy[0], xy[1]) : 0;
+  for (int32_t k = 1; k < n; ++k) {
+    const unsigned code = Outcode(v, xy[2 * k], xy[2 * k + 1]);
+    const bool sameOuterSide = (code & previous) != 0;
+    previous = code;
+    if (sameOuterSide) continue;
+    // Later segments could only hit the same polyline again.
+    if (DistanceToSegment(point, VertexPixel(v, record, k), VertexPixel(v, record, k - 1)) < reach) return true;
+  }
+  return false;
 }
 
 }  // namespace
 
 PassResult HitPois(const SelectionView& v) {
   PassResult result;
-  const MapContext& map = v.map;
-  const DisplayRecord* display = map.PoiDisplay[v.level].get();
+  const ConstCategoryLevel pois = CategoryAt(v.map, ObjectCategory::Poi, v.level);
+  const DisplayRecord* display = pois.display.get();
   if (display == nullptr) return result;
-  ForEachRecord(map.PoiStream[v.level].get(), map.PoiWords[v.level], map.PoiCount[v.level], true,
-                [&](const int32_t* record, int32_t, int32_t, int32_t index) {
-                  const int32_t gx = record[kWordVertices];
-                  const int32_t gy = record[kWordVertices + 1];
-                  if (!PointInWindow(v, gx, gy)) return;
-                  if (StyleOf(PoiStyles, kPoiStyleCount, display[index]).minLevel > v.drawingLevel) return;
-                  const HitPoint pixel = VertexPixel(v, record, 0);
-                  const double x = v.x;
-                  const double y = v.y;
-                  if (pixel.x - kPoiHitPixels < x && x < pixel.x + kPoiHitPixels &&
-                      pixel.y - kPoiHitPixels < y && y < pixel.y + kPoiHitPixels) {
-                    Record(result, index, record);
-                  }
-                });
+  const StyleTable styles = StyleTableOf(ObjectCategory::Poi);
+  RecordCursor records(pois.stream.get(), pois.words, ObjectCategory::Poi);
+  // Damage ends the pass: nothing after it can be located.
+  while (records.records() < pois.count && records.Next() == RecordStep::Record) {
+    const ObjectRecord& r = records.record();
+    const int32_t gx = r.vertices()[0];
+    const int32_t gy = r.vertices()[1];
+    if (!PointInWindow(v, gx, gy)) continue;
+    if (styles.RowOf(display[r.index]).minLevel > v.drawingLevel) continue;
+    const HitPoint pixel = VertexPixel(v, r.words, 0);
+    const double x = v.x;
+    const double y = v.y;
+    if (pixel.x - kPoiHitPixels < x && x < pixel.x + kPoiHitPixels && pixel.y - kPoiHitPixels < y &&
+        y < pixel.y + kPoiHitPixels) {
+      Record(result, r.index, r.words);
+    }
+  }
   return result;
 }
 
 PassResult HitPolylines(const SelectionView& v) {
   PassResult result;
-  const MapContext& map = v.map;
-  const DisplayRecord* display = map.PolylineDisplay[v.level].get();
+  const ConstCategoryLevel lines = CategoryAt(v.map, ObjectCategory::Polyline, v.level);
+  const DisplayRecord* display = lines.display.get();
   if (display == nullptr) return result;
+  const StyleTable styles = StyleTableOf(ObjectCategory::Polyline);
   const HitPoint point{static_cast<double>(v.x), static_cast<double>(v.y)};
-  ForEachRecord(map.PolylineStream[v.level].get(), map.PolylineWords[v.level],
-                map.PolylineCount[v.level], false,
-                [&](const int32_t* record, int32_t n, int32_t, int32_t index) {
-                  if (!BoxMeetsWindow(v, record)) return;
-                  const TypeStyle& style = StyleOf(PolylineStyles, kPolylineStyleCount, display[index]);
-                  if (style.minLevel > v.drawingLevel) return;
-                  const double reach = style.width / 2 + kPolylineHitSlack;
-                  const int32_t* xy = record + kWordVertices;
-                  unsigned previous = n > 0 ? Outcode(v, xy[0], xy[1]) : 0;
-                  for (int32_t k = 1; k < n; ++k) {
-                    const unsigned code = Outcode(v, xy[2 * k], xy[2 * k + 1]);
-                    const bool sameOuterSide = (code & previous) != 0;
-                    previous = code;
-                    if (sameOuterSide) continue;
-                    // Later segments could only hit the same polyline again.
-                    if (DistanceToSegment(point, VertexPixel(v, record, k), VertexPixel(v, record, k - 1)) < reach) {
-                      Record(result, index, record);
-                      return;
-                    }
-                  }
-                });
+  RecordCursor records(lines.stream.get(), lines.words, ObjectCategory::Polyline);
+  // Damage ends the pass: nothing after it can be located.
+  while (records.records() < lines.count && records.Next() == RecordStep::Record) {
+    const ObjectRecord& r = records.record();
+    if (!BoxMeetsWindow(v, r.words)) continue;
+    const TypeStyle& style = styles.RowOf(display[r.index]);
+    if (style.minLevel > v.drawingLevel) continue;
+    const double reach = style.width / 2 + kPolylineHitSlack;
+    if (PolylineReaches(v, r.words, r.vertexCount, reach, point)) Record(result, r.index, r.words);
+  }
   return result;
 }
 
 PassResult HitDetailPolygons(const SelectionView& v) {
   if (v.drawingLevel <= kDetailSelectionLevel) return PassResult{};
-  const MapContext& map = v.map;
-  return HitPolygons(v, map.DetailStream[v.level].get(), map.DetailWords[v.level],
-                     map.DetailDisplay[v.level].get(), map.DetailCount[v.level]);
+  return HitPolygons(v, ObjectCategory::Detail);
 }
 
-PassResult HitAreaPolygons(const SelectionView& v) {
-  const MapContext& map = v.map;
-  return HitPolygons(v, map.AreaStream[v.level].get(), map.AreaWords[v.level],
-                     map.AreaDisplay[v.level].get(), map.AreaCount[v.level]);
-}
+PassResult HitAreaPolygons(const SelectionView& v) { return HitPolygons(v, ObjectCategory::Area); }
 
 }  // namespace brinvel

@@ -2,10 +2,13 @@
 // in memory, then replaces the ".lxa" file beside the given path as a whole.
 #include "formats/atlas/atlas_index.h"
 
+#include <algorithm>
 #include <charconv>
 #include <cmath>
 #include <string>
 
+#include "context/object_category.h"
+#include "context/record_cursor.h"
 #include "formats/vector/atomic_file.h"
 #include "platform/sysutils.h"
 #include "projection/map_grid.h"
@@ -52,21 +55,22 @@ void Centre(const MapContext& map, const int32_t* record, int32_t n, double* lon
 // Appends the lines of one level; false when its stream is damaged (a
 // record that overruns the stream, or more records than texts).
 bool CollectLevel(const MapContext& map, int level, std::string& out) {
-  const int32_t* stream = map.DetailStream[level].get();
-  const int32_t words = stream != nullptr ? map.DetailWords[level] : 0;
-  const RcString* labels = map.DetailLabels[level].get();
-  const RcString* descriptions = map.DetailDescriptions[level].get();
-  int64_t position = 0;
-  for (int32_t index = 0; position < words; ++index) {
-    if (words - position < kRecordHeaderWords) return false;
-    const int32_t n = stream[position + kWordCount];
-    if (n < 0 || words - position - kRecordHeaderWords < 2 * int64_t{n}) return false;
-    if (index >= map.DetailCount[level] || labels == nullptr || descriptions == nullptr) return false;
-    const int32_t* record = stream + position;
-    position += kRecordHeaderWords + 2 * int64_t{n};
+  const ConstCategoryLevel details = CategoryAt(map, ObjectCategory::Detail, level);
+  const int32_t* stream = details.stream.get();
+  // A level without a detail stream, or with a negative word count, has
+  // nothing to index.
+  const int32_t words = stream != nullptr ? std::max(details.words, 0) : 0;
+  const RcString* labels = details.labels.get();
+  const RcString* descriptions = details.descriptions->get();
+  RecordCursor records(stream, words, ObjectCategory::Detail);
+  RecordStep step;
+  while ((step = records.Next()) == RecordStep::Record) {
+    const ObjectRecord& record = records.record();
+    if (record.index >= details.count || labels == nullptr || descriptions == nullptr) return false;
+    const int32_t n = record.vertexCount;
 
-    const RcString& description = descriptions[index];
-    const RcString& label = labels[index];
+    const RcString& description = descriptions[record.index];
+    const RcString& label = labels[record.index];
     // A polygon without vertices has no centre and gets no line.
     if ((description.empty() && label.empty()) || n == 0) continue;
     if (!description.empty()) out.append(description.view()).append(kFieldSeparator);
@@ -75,13 +79,13 @@ bool CollectLevel(const MapContext& map, int level, std::string& out) {
     if (description.empty() || label.empty()) out.append(kFieldSeparator);
     double lon = 0.0;
     double lat = 0.0;
-    Centre(map, record, n, &lon, &lat);
+    Centre(map, record.words, n, &lon, &lat);
     AppendFixed(out, lon);
     out.append(kFieldSeparator);
     AppendFixed(out, lat);
     out.append(kLineEnd);
   }
-  return true;
+  return step != RecordStep::Damage;  // damage fails the index
 }
 
 }  // namespace

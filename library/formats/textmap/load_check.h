@@ -6,6 +6,7 @@
 #include <string>
 
 #include "context/map_context.h"
+#include "context/object_category.h"
 #include "formats/textmap/scan_text_map.h"
 #include "formats/textmap/text_map_buckets.h"
 #include "formats/textmap/text_map_objects.h"
@@ -14,22 +15,19 @@ namespace brinvel {
 
 // The reservations of the scan pass, per level and category.
 struct LoadReservations {
-  int32_t words[4][kLevels];
-  int32_t counts[4][kLevels];
+  int32_t words[kCategoryCount][kLevels];
+  int32_t counts[kCategoryCount][kLevels];
   int32_t coverage[kLevels];
 };
 
 inline LoadReservations TakeReservations(const MapContext& map) {
   LoadReservations r{};
   for (int level = 0; level < kLevels; ++level) {
-    r.words[0][level] = map.AreaWords[level];
-    r.words[1][level] = map.DetailWords[level];
-    r.words[2][level] = map.PolylineWords[level];
-    r.words[3][level] = map.PoiWords[level];
-    r.counts[0][level] = map.AreaCount[level];
-    r.counts[1][level] = map.DetailCount[level];
-    r.counts[2][level] = map.PolylineCount[level];
-    r.counts[3][level] = map.PoiCount[level];
+    for (ObjectCategory category : kAllCategories) {
+      const ConstCategoryLevel objects = CategoryAt(map, category, level);
+      r.words[IndexOf(category)][level] = objects.words;
+      r.counts[IndexOf(category)][level] = objects.count;
+    }
     r.coverage[level] = map.CoverageCount[level];
   }
   return r;
@@ -46,7 +44,7 @@ inline std::string LoadAndCheckAgreement(MapContext& map, const unsigned char* i
   if (refused != 0) return "refused objects: " + std::to_string(refused);
   const LoadReservations written = TakeReservations(map);
   for (int level = 0; level < kLevels; ++level) {
-    for (int category = 0; category < 4; ++category) {
+    for (int category = 0; category < kCategoryCount; ++category) {
       if (reserved.words[category][level] != written.words[category][level] ||
           reserved.counts[category][level] != written.counts[category][level]) {
         return "level " + std::to_string(level) + " category " + std::to_string(category) +

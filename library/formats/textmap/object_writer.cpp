@@ -9,14 +9,14 @@ namespace brinvel {
 ObjectWriter::ObjectWriter(MapContext& map, TextMapBuckets& buckets, const MapGrid& grid)
     : map_(map), buckets_(buckets), grid_(grid) {
   for (int level = 0; level < kLevels; ++level) {
-    for (int category = 0; category < kCategoryCount; ++category) {
-      const auto c = static_cast<ObjectCategory>(category);
+    for (ObjectCategory category : kAllCategories) {
+      const CategoryLevel objects = CategoryAt(map, category, level);
       // A stream that was not allocated (its word count became 0) takes no
       // object at all, whatever its object count says.
-      reserved_words_[category][level] = Words(c, level);
-      reserved_count_[category][level] = Words(c, level) > 0 ? Count(c, level) : 0;
-      Words(c, level) = 0;
-      Count(c, level) = 0;
+      reserved_words_[IndexOf(category)][level] = objects.words;
+      reserved_count_[IndexOf(category)][level] = objects.words > 0 ? objects.count : 0;
+      objects.words = 0;
+      objects.count = 0;
     }
     reserved_coverage_[level] = map.Coverage[level] ? map.CoverageCount[level] : 0;
     map.CoverageCount[level] = 0;
@@ -41,27 +41,9 @@ ObjectWriter::ObjectWriter(MapContext& map, TextMapBuckets& buckets, const MapGr
   coordinates_.reset(new int32_t[2 * static_cast<size_t>(coordinate_capacity_)]);
 }
 
-int32_t& ObjectWriter::Words(ObjectCategory category, int level) {
-  switch (category) {
-    case kAreaCategory: return map_.AreaWords[level];
-    case kDetailCategory: return map_.DetailWords[level];
-    case kPolylineCategory: return map_.PolylineWords[level];
-    default: return map_.PoiWords[level];
-  }
-}
-
-int32_t& ObjectWriter::Count(ObjectCategory category, int level) {
-  switch (category) {
-    case kAreaCategory: return map_.AreaCount[level];
-    case kDetailCategory: return map_.DetailCount[level];
-    case kPolylineCategory: return map_.PolylineCount[level];
-    default: return map_.PoiCount[level];
-  }
-}
-
 PriorityBucket* ObjectWriter::Bucket(ObjectCategory category, int level, int bucket) {
-  if (category == kAreaCategory) return &buckets_.polygonTables[level][bucket];
-  if (category == kPolylineCategory) return &buckets_.polylineTables[level][bucket];
+  if (category == ObjectCategory::Area) return &buckets_.polygonTables[level][bucket];
+  if (category == ObjectCategory::Polyline) return &buckets_.polylineTables[level][bucket];
   return nullptr;
 }
 
@@ -69,9 +51,10 @@ bool ObjectWriter::Reserve(ObjectCategory category, int level, int bucket, int32
   int64_t offset;
   int32_t index;
   if (PriorityBucket* entry = bucket >= 0 ? Bucket(category, level, bucket) : nullptr) {
-    const int count = category == kAreaCategory ? buckets_.polygonCount : buckets_.polylineCount;
-    const int32_t* end_offset = category == kAreaCategory ? polygon_end_offset_.get() : polyline_end_offset_.get();
-    const int32_t* end_index = category == kAreaCategory ? polygon_end_index_.get() : polyline_end_index_.get();
+    const bool areas = category == ObjectCategory::Area;
+    const int count = areas ? buckets_.polygonCount : buckets_.polylineCount;
+    const int32_t* end_offset = areas ? polygon_end_offset_.get() : polyline_end_offset_.get();
+    const int32_t* end_index = areas ? polygon_end_index_.get() : polyline_end_index_.get();
     offset = entry->firstOffset;
     index = entry->firstIndex;
     if (offset + words > end_offset[level * count + bucket] || index >= end_index[level * count + bucket]) {
@@ -79,11 +62,12 @@ bool ObjectWriter::Reserve(ObjectCategory category, int level, int bucket, int32
       return false;
     }
   } else {
-    offset = Words(category, level);
-    index = Count(category, level);
+    const CategoryLevel objects = CategoryAt(map_, category, level);
+    offset = objects.words;
+    index = objects.count;
   }
-  if (offset < 0 || offset + words > reserved_words_[category][level] || index < 0 ||
-      index >= reserved_count_[category][level]) {
+  if (offset < 0 || offset + words > reserved_words_[IndexOf(category)][level] || index < 0 ||
+      index >= reserved_count_[IndexOf(category)][level]) {
     ++refused;
     return false;
   }
@@ -97,8 +81,9 @@ void ObjectWriter::Commit(ObjectCategory category, int level, int bucket, int32_
     entry->firstOffset += words;
     entry->firstIndex += 1;
   } else {
-    Words(category, level) += words;
-    Count(category, level) += 1;
+    const CategoryLevel objects = CategoryAt(map_, category, level);
+    objects.words += words;
+    objects.count += 1;
   }
 }
 
@@ -115,12 +100,12 @@ void ObjectWriter::Finish() {
   for (int level = 0; level < kLevels; ++level) {
     // Each bucket's cursor has moved over exactly the objects of its
     // priority, so the last one stands at the end of the stream.
-    if (reserved_words_[kAreaCategory][level] > 0 && buckets_.polygonCount > 0) {
+    if (reserved_words_[IndexOf(ObjectCategory::Area)][level] > 0 && buckets_.polygonCount > 0) {
       const PriorityBucket& last = buckets_.polygonTables[level][buckets_.polygonCount - 1];
       map_.AreaWords[level] = last.firstOffset;
       map_.AreaCount[level] = last.firstIndex;
     }
-    if (reserved_words_[kPolylineCategory][level] > 0 && buckets_.polylineCount > 0) {
+    if (reserved_words_[IndexOf(ObjectCategory::Polyline)][level] > 0 && buckets_.polylineCount > 0) {
       const PriorityBucket& last = buckets_.polylineTables[level][buckets_.polylineCount - 1];
       map_.PolylineWords[level] = last.firstOffset;
       map_.PolylineCount[level] = last.firstIndex;

@@ -6,12 +6,11 @@
 #include <memory>
 
 #include "context/map_context.h"
+#include "context/object_category.h"
 #include "formats/textmap/text_map_buckets.h"
 #include "projection/map_grid.h"
 
 namespace brinvel {
-
-enum ObjectCategory : int { kAreaCategory, kDetailCategory, kPolylineCategory, kPoiCategory, kCategoryCount };
 
 // Where one object goes: its first word, its index, and how far it may reach.
 struct WriteSlot {
@@ -50,8 +49,6 @@ class ObjectWriter {
 
  private:
   PriorityBucket* Bucket(ObjectCategory category, int level, int bucket);
-  int32_t& Words(ObjectCategory category, int level);
-  int32_t& Count(ObjectCategory category, int level);
 
   MapContext& map_;
   TextMapBuckets& buckets_;

@@ -5,6 +5,7 @@
 #include <algorithm>
 #include <string_view>
 
+#include "context/object_category.h"
 #include "formats/textmap/pair_text.h"
 #include "formats/textmap/scale_by_bits.h"
 #include "formats/textmap/text_scanner.h"
@@ -47,12 +48,10 @@ class ScanCounter {
     const int32_t words = 2 * n + kRecordHeaderWords;
     switch (SectionObjectKind(kind)) {
       case kKindPoi:
-        map_.PoiCount[level] += 1;
-        map_.PoiWords[level] += kPoiRecordWords;
+        Reserve(ObjectCategory::Poi, level, kPoiRecordWords);
         break;
       case kKindPolyline: {
-        map_.PolylineCount[level] += 1;
-        map_.PolylineWords[level] += words;
+        Reserve(ObjectCategory::Polyline, level, words);
         const int row = StyleRowOf(PolylineStyles, kPolylineStyleCount, type);
         Size(buckets_.polylineTables[level], buckets_.polylineCount, PolylineStyles[row].priority, words);
         break;
@@ -61,14 +60,12 @@ class ScanCounter {
         int row = 0;
         const bool found = FindTypeStyle(PolygonStyles, kPolygonStyleCount, type, &row);
         if (found && PolygonStyles[row].detail == 1) {
-          map_.DetailCount[level] += 1;
-          map_.DetailWords[level] += words;
+          Reserve(ObjectCategory::Detail, level, words);
           break;
         }
         if (!found) row = kPolygonStyleCount - 1;
         if (type == kCoverageTypeCode) map_.CoverageCount[level] += 1;
-        map_.AreaCount[level] += 1;
-        map_.AreaWords[level] += words;
+        Reserve(ObjectCategory::Area, level, words);
         Size(buckets_.polygonTables[level], buckets_.polygonCount, PolygonStyles[row].priority, words);
         break;
       }
@@ -82,6 +79,12 @@ class ScanCounter {
   double east() const { return east_; }
 
  private:
+  // Room for one more object of a category on a level.
+  void Reserve(ObjectCategory category, int level, int32_t words) {
+    const CategoryLevel objects = CategoryAt(map_, category, level);
+    objects.count += 1;
+    objects.words += words;
+  }
   static void Size(PriorityBucket* table, int count, int priority, int32_t words) {
     PriorityBucket& entry = table[BucketOf(table, count, priority)];
     entry.wordCount += words;
@@ -97,10 +100,10 @@ class ScanCounter {
 
 void ResetCounts(MapContext& map) {
   for (int level = 0; level < kLevels; ++level) {
-    map.AreaWords[level] = map.AreaCount[level] = 0;
-    map.DetailWords[level] = map.DetailCount[level] = 0;
-    map.PolylineWords[level] = map.PolylineCount[level] = 0;
-    map.PoiWords[level] = map.PoiCount[level] = 0;
+    for (ObjectCategory category : kAllCategories) {
+      const CategoryLevel objects = CategoryAt(map, category, level);
+      objects.words = objects.count = 0;
+    }
     map.CoverageCount[level] = 0;
   }
   map.LowestLevel = kNoLowestLevel;

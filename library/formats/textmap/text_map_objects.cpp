@@ -6,6 +6,7 @@
 #include <functional>
 #include <memory>
 
+#include "context/object_category.h"
 #include "formats/textmap/object_writer.h"
 #include "formats/textmap/pair_text.h"
 #include "formats/textmap/text_scanner.h"
@@ -118,51 +119,45 @@ bool ParseObjectData(ObjectWriter& writer, std::string_view value, ObjectKind ki
     return false;
   }
 
-  WriteSlot slot{};
-  if (kind == kKindPoi) {
-    // One point is stored, though the box spans every valid pair.
-    const int row = StyleRowOf(PoiStyles, kPoiStyleCount, type);
-    if (!writer.Reserve(kPoiCategory, level, -1, kPoiRecordWords, &slot)) return false;
-    map.PoiDisplay[level][slot.index] = FreshDisplay(row);
-    WriteRecord(map.PoiStream[level].get() + slot.offset, type, 1, box, points, 1);
-    map.PoiLabels[level][slot.index] = label;
-    writer.Commit(kPoiCategory, level, -1, kPoiRecordWords);
-    return true;
-  }
-
-  const int32_t words = 2 * n + kRecordHeaderWords;
-  if (kind == kKindPolyline) {
-    const int row = StyleRowOf(PolylineStyles, kPolylineStyleCount, type);
-    TextMapBuckets& buckets = writer.buckets();
-    const int bucket = BucketOf(buckets.polylineTables[level], buckets.polylineCount, PolylineStyles[row].priority);
-    if (!writer.Reserve(kPolylineCategory, level, bucket, words, &slot)) return false;
-    map.PolylineDisplay[level][slot.index] = FreshDisplay(row);
-    WriteRecord(map.PolylineStream[level].get() + slot.offset, type, n, box, points, n);
-    map.PolylineLabels[level][slot.index] = label;
-    writer.Commit(kPolylineCategory, level, bucket, words);
-    return true;
-  }
-
+  // The category, style row and priority bucket of the object; POIs and
+  // detail polygons keep file order (bucket -1). A POI stores one point,
+  // though its box spans every valid pair.
+  ObjectCategory category;
   int row = 0;
-  const bool found = FindTypeStyle(PolygonStyles, kPolygonStyleCount, type, &row);
-  if (found && PolygonStyles[row].detail == 1) {
-    if (!writer.Reserve(kDetailCategory, level, -1, words, &slot)) return false;
-    map.DetailDisplay[level][slot.index] = FreshDisplay(row);
-    WriteRecord(map.DetailStream[level].get() + slot.offset, type, n, box, points, n);
-    map.DetailLabels[level][slot.index] = label;
-    map.DetailDescriptions[level][slot.index] = description;
-    writer.Commit(kDetailCategory, level, -1, words);
-    return true;
-  }
-  if (!found) row = kPolygonStyleCount - 1;  // codes the table lacks are area polygons
+  int bucket = -1;
+  int32_t vertices = n;
   TextMapBuckets& buckets = writer.buckets();
-  const int bucket = BucketOf(buckets.polygonTables[level], buckets.polygonCount, PolygonStyles[row].priority);
-  if (!writer.Reserve(kAreaCategory, level, bucket, words, &slot)) return false;
-  if (type == kCoverageTypeCode && !writer.AddCoverage(level, slot.offset)) return false;
-  map.AreaDisplay[level][slot.index] = FreshDisplay(row);
-  WriteRecord(map.AreaStream[level].get() + slot.offset, type, n, box, points, n);
-  map.AreaLabels[level][slot.index] = label;
-  writer.Commit(kAreaCategory, level, bucket, words);
+  if (kind == kKindPoi) {
+    category = ObjectCategory::Poi;
+    row = StyleRowOf(PoiStyles, kPoiStyleCount, type);
+    vertices = 1;
+  } else if (kind == kKindPolyline) {
+    category = ObjectCategory::Polyline;
+    row = StyleRowOf(PolylineStyles, kPolylineStyleCount, type);
+    bucket = BucketOf(buckets.polylineTables[level], buckets.polylineCount, PolylineStyles[row].priority);
+  } else {
+    const bool found = FindTypeStyle(PolygonStyles, kPolygonStyleCount, type, &row);
+    if (found && PolygonStyles[row].detail == 1) {
+      category = ObjectCategory::Detail;
+    } else {
+      category = ObjectCategory::Area;
+      if (!found) row = kPolygonStyleCount - 1;  // codes the table lacks are area polygons
+      bucket = BucketOf(buckets.polygonTables[level], buckets.polygonCount, PolygonStyles[row].priority);
+    }
+  }
+  const int32_t words = category == ObjectCategory::Poi ? kPoiRecordWords : 2 * n + kRecordHeaderWords;
+
+  WriteSlot slot{};
+  if (!writer.Reserve(category, level, bucket, words, &slot)) return false;
+  if (category == ObjectCategory::Area && type == kCoverageTypeCode && !writer.AddCoverage(level, slot.offset)) {
+    return false;
+  }
+  const CategoryLevel objects = CategoryAt(map, category, level);
+  objects.display[slot.index] = FreshDisplay(row);
+  WriteRecord(objects.stream.get() + slot.offset, type, vertices, box, points, vertices);
+  objects.labels[slot.index] = label;
+  if (HasDescriptions(category)) (*objects.descriptions)[slot.index] = description;
+  writer.Commit(category, level, bucket, words);
   return true;
 }
 

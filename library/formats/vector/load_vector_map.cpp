@@ -6,6 +6,8 @@
 #include <string_view>
 #include <vector>
 
+#include "context/object_category.h"
+#include "context/record_cursor.h"
 #include "formats/vector/vector_format.h"
 #include "formats/vector/vector_header.h"
 #include "projection/projection.h"
@@ -14,12 +16,15 @@ namespace brinvel {
 namespace {
 
 // The least bytes a level block of these counts takes: its words, and one
-// terminator per label.
+// terminator per label and description.
 int64_t LeastBlockBytes(const MapContext& map, int l) {
-  const int64_t words = int64_t(map.CoverageCount[l]) + map.AreaWords[l] + map.DetailWords[l] +
-                        map.PolylineWords[l] + map.PoiWords[l];
-  const int64_t labels = int64_t(map.AreaCount[l]) + 2 * int64_t(map.DetailCount[l]) +
-                         map.PolylineCount[l] + map.PoiCount[l];
+  int64_t words = map.CoverageCount[l];
+  int64_t labels = 0;
+  for (ObjectCategory category : kAllCategories) {
+    const ConstCategoryLevel objects = CategoryAt(map, category, l);
+    words += objects.words;
+    labels += (HasDescriptions(category) ? 2 : 1) * int64_t{objects.count};
+  }
   return 4 * words + labels;
 }
 
@@ -31,21 +36,24 @@ bool AcceptLevelCounts(MapContext& map, int64_t bytesAfterHeader) {
   int64_t leastBytes = 2 + 4 * int64_t(kLevels);  // name and copyright terminators, scales
   for (int l = 0; l < kLevels; ++l) {
     if (l > map.HighestLevel) {
-      map.AreaWords[l] = map.DetailWords[l] = map.PolylineWords[l] = map.PoiWords[l] = 0;
-      map.AreaCount[l] = map.DetailCount[l] = map.PolylineCount[l] = map.PoiCount[l] = 0;
+      for (ObjectCategory category : kAllCategories) {
+        const CategoryLevel objects = CategoryAt(map, category, l);
+        objects.words = objects.count = 0;
+      }
       map.CoverageCount[l] = 0;
       continue;
     }
-    const int32_t all[] = {map.AreaWords[l],    map.DetailWords[l], map.PolylineWords[l],
-                           map.PoiWords[l],     map.AreaCount[l],   map.DetailCount[l],
-                           map.PolylineCount[l], map.PoiCount[l],   map.CoverageCount[l]};
-    for (int32_t count : all) {
-      if (count < 0 || count >= kMaxStreamWords) return false;
+    for (ObjectCategory category : kAllCategories) {
+      const CategoryLevel objects = CategoryAt(map, category, l);
+      if (objects.words < 0 || objects.words >= kMaxStreamWords || objects.count < 0 ||
+          objects.count >= kMaxStreamWords) {
+        return false;
+      }
+      const int32_t leastWords = RecordShapeOf(category) == RecordShape::FixedPoi ? kPoiRecordWords
+                                                                                   : kRecordHeaderWords;
+      if (int64_t{objects.count} * leastWords > objects.words) return false;
     }
-    if (int64_t(map.AreaCount[l]) * kRecordHeaderWords > map.AreaWords[l] ||
-        int64_t(map.DetailCount[l]) * kRecordHeaderWords > map.DetailWords[l] ||
-        int64_t(map.PolylineCount[l]) * kRecordHeaderWords > map.PolylineWords[l] ||
-        int64_t(map.PoiCount[l]) * kPoiRecordWords > map.PoiWords[l] ||
+    if (map.CoverageCount[l] < 0 || map.CoverageCount[l] >= kMaxStreamWords ||
         map.CoverageCount[l] > map.AreaCount[l]) {
       return false;
     }
@@ -61,13 +69,10 @@ bool CoverageIsValid(const MapContext& map) {
   for (int l = 0; l <= map.HighestLevel; ++l) {
     if (map.CoverageCount[l] == 0) continue;
     starts.clear();
-    const int32_t* stream = map.AreaStream[l].get();
-    // The walk guards itself too: it stops at a record that leaves the stream.
-    for (int64_t pos = 0; stream && pos + kRecordHeaderWords <= map.AreaWords[l];) {
-      const int64_t vertices = stream[pos + kWordCount];
-      if (vertices < 0) break;
-      if (stream[pos + kWordType] == kCoverageTypeCode) starts.push_back(int32_t(pos));
-      pos += kRecordHeaderWords + 2 * vertices;
+    RecordCursor records(map.AreaStream[l].get(), map.AreaWords[l], ObjectCategory::Area);
+    // The walk guards itself too: damage stops it.
+    while (records.Next() == RecordStep::Record) {
+      if (records.record().typeCode() == kCoverageTypeCode) starts.push_back(records.record().offset);
     }
     for (int32_t i = 0; i < map.CoverageCount[l]; ++i) {
       if (!std::binary_search(starts.begin(), starts.end(), map.Coverage[l][i])) return false;
@@ -87,16 +92,16 @@ bool GridIsPossible(const MapContext& map) {
 }
 
 bool ReadLevelBlock(ImageCursor& cursor, MapContext& map, int l) {
-  return ReadIntBlock(cursor, map.Coverage[l].get(), map.CoverageCount[l]) &&
-         ReadStringBlock(cursor, map.AreaLabels[l].get(), map.AreaCount[l]) &&
-         ReadIntBlock(cursor, map.AreaStream[l].get(), map.AreaWords[l]) &&
-         ReadStringBlock(cursor, map.DetailLabels[l].get(), map.DetailCount[l]) &&
-         ReadStringBlock(cursor, map.DetailDescriptions[l].get(), map.DetailCount[l]) &&
-         ReadIntBlock(cursor, map.DetailStream[l].get(), map.DetailWords[l]) &&
-         ReadStringBlock(cursor, map.PolylineLabels[l].get(), map.PolylineCount[l]) &&
-         ReadIntBlock(cursor, map.PolylineStream[l].get(), map.PolylineWords[l]) &&
-         ReadStringBlock(cursor, map.PoiLabels[l].get(), map.PoiCount[l]) &&
-         ReadIntBlock(cursor, map.PoiStream[l].get(), map.PoiWords[l]);
+  if (!ReadIntBlock(cursor, map.Coverage[l].get(), map.CoverageCount[l])) return false;
+  for (ObjectCategory category : kAllCategories) {
+    const CategoryLevel objects = CategoryAt(map, category, l);
+    if (!ReadStringBlock(cursor, objects.labels.get(), objects.count)) return false;
+    if (objects.descriptions != nullptr && !ReadStringBlock(cursor, objects.descriptions->get(), objects.count)) {
+      return false;
+    }
+    if (!ReadIntBlock(cursor, objects.stream.get(), objects.words)) return false;
+  }
+  return true;
 }
 
 // The stored bytes of one string as text: at most 1023 of them, transformed
@@ -153,14 +158,11 @@ bool LoadVectorMap(MapContext& map, const unsigned char* image, int32_t size) {
   if (w[kHdrMagic] != kVectorMagic) return false;
 
   for (int l = 0; l < kLevels; ++l) {
-    map.AreaWords[l] = w[kHdrAreaWords + l];
-    map.DetailWords[l] = w[kHdrDetailWords + l];
-    map.PolylineWords[l] = w[kHdrPolylineWords + l];
-    map.PoiWords[l] = w[kHdrPoiWords + l];
-    map.AreaCount[l] = w[kHdrAreaCount + l];
-    map.DetailCount[l] = w[kHdrDetailCount + l];
-    map.PolylineCount[l] = w[kHdrPolylineCount + l];
-    map.PoiCount[l] = w[kHdrPoiCount + l];
+    for (ObjectCategory category : kAllCategories) {
+      const CategoryLevel objects = CategoryAt(map, category, l);
+      objects.words = w[HeaderWordsOf(category).words + l];
+      objects.count = w[HeaderWordsOf(category).count + l];
+    }
     map.CoverageCount[l] = w[kHdrCoverageCount + l];
   }
   map.LowestLevel = w[kHdrLowestLevel];

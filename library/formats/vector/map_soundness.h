@@ -5,6 +5,8 @@
 #include <string>
 
 #include "context/map_context.h"
+#include "context/object_category.h"
+#include "context/record_cursor.h"
 
 namespace brinvel::testing {
 
@@ -12,33 +14,15 @@ namespace brinvel::testing {
 inline std::string MapSoundnessProblem(const MapContext& map) {
   if (map.HighestLevel < -1 || map.HighestLevel > 9) return "HighestLevel out of range";
   for (int l = 0; l <= map.HighestLevel; ++l) {
-    struct Stream {
-      const WordArray& words;
-      int32_t size;
-      int32_t count;
-      bool poi;
-      bool exactCount;
-    };
-    const Stream streams[] = {
-        {map.AreaStream[l], map.AreaWords[l], map.AreaCount[l], false, true},
-        {map.DetailStream[l], map.DetailWords[l], map.DetailCount[l], false, false},
-        {map.PolylineStream[l], map.PolylineWords[l], map.PolylineCount[l], false, true},
-        {map.PoiStream[l], map.PoiWords[l], map.PoiCount[l], true, false},
-    };
     const std::string level = "level " + std::to_string(l) + ": ";
-    for (const Stream& s : streams) {
-      if (s.size < 0 || s.count < 0 || (s.size > 0 && !s.words))
-        return level + "stream without storage";
-      int64_t pos = 0;
-      int32_t objects = 0;
-      while (pos < s.size) {
-        // A POI record is 9 words whatever its vertex word says.
-        if (pos + 2 > s.size || (!s.poi && s.words[pos + 1] < 0))
-          return level + "bad record at " + std::to_string(pos);
-        pos += s.poi ? 9 : 7 + 2 * int64_t(s.words[pos + 1]);
-        ++objects;
-      }
-      if (pos != s.size || objects > s.count || (s.exactCount && objects != s.count))
+    for (ObjectCategory category : kAllCategories) {
+      const ConstCategoryLevel s = CategoryAt(map, category, l);
+      if (s.words < 0 || s.count < 0 || (s.words > 0 && !s.stream)) return level + "stream without storage";
+      RecordCursor records(s.stream.get(), s.words, category);
+      RecordStep step = records.Next();
+      while (step == RecordStep::Record) step = records.Next();
+      if (step == RecordStep::Damage) return level + "bad record at " + std::to_string(records.position());
+      if (records.records() > s.count || (CountIsExact(category) && records.records() != s.count))
         return level + "stream does not walk out to its counts";
     }
     if (map.CoverageCount[l] > 0 && !map.Coverage[l]) return level + "coverage without storage";
@@ -49,10 +33,11 @@ inline std::string MapSoundnessProblem(const MapContext& map) {
     }
   }
   for (int l = map.HighestLevel + 1; l < kLevels; ++l) {
-    if (map.AreaWords[l] || map.DetailWords[l] || map.PolylineWords[l] || map.PoiWords[l] ||
-        map.AreaCount[l] || map.DetailCount[l] || map.PolylineCount[l] || map.PoiCount[l] ||
-        map.CoverageCount[l])
-      return "level " + std::to_string(l) + " above the range holds objects";
+    for (ObjectCategory category : kAllCategories) {
+      const ConstCategoryLevel s = CategoryAt(map, category, l);
+      if (s.words || s.count) return "level " + std::to_string(l) + " above the range holds objects";
+    }
+    if (map.CoverageCount[l]) return "level " + std::to_string(l) + " above the range holds objects";
   }
   return std::string();
 }

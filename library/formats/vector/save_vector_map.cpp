@@ -5,6 +5,7 @@
 #include <bit>
 #include <cstring>
 
+#include "context/object_category.h"
 #include "formats/vector/atomic_file.h"
 #include "platform/sysutils.h"
 
@@ -30,30 +31,23 @@ void WriteWords(AtomicFile& file, const int32_t* words, int32_t count) {
 // A level block can be written only when every positive count has its array
 // (labels excepted: a missing label array stores absent labels).
 bool LevelIsWritable(const MapContext& map, int l) {
-  const int32_t counts[] = {map.AreaWords[l],  map.DetailWords[l],   map.PolylineWords[l],
-                            map.PoiWords[l],   map.AreaCount[l],     map.DetailCount[l],
-                            map.PolylineCount[l], map.PoiCount[l],   map.CoverageCount[l]};
-  for (int32_t count : counts) {
-    if (count < 0) return false;
+  for (ObjectCategory category : kAllCategories) {
+    const ConstCategoryLevel objects = CategoryAt(map, category, l);
+    if (objects.words < 0 || objects.count < 0) return false;
+    if (objects.words != 0 && !objects.stream) return false;
   }
-  return (map.AreaWords[l] == 0 || map.AreaStream[l]) &&
-         (map.DetailWords[l] == 0 || map.DetailStream[l]) &&
-         (map.PolylineWords[l] == 0 || map.PolylineStream[l]) &&
-         (map.PoiWords[l] == 0 || map.PoiStream[l]) &&
-         (map.CoverageCount[l] == 0 || map.Coverage[l]);
+  if (map.CoverageCount[l] < 0) return false;
+  return map.CoverageCount[l] == 0 || map.Coverage[l];
 }
 
 void WriteLevelBlock(AtomicFile& file, const MapContext& map, int l) {
   WriteWords(file, map.Coverage[l].get(), map.CoverageCount[l]);
-  WriteStringBlock(file, map.AreaLabels[l].get(), map.AreaCount[l]);
-  WriteWords(file, map.AreaStream[l].get(), map.AreaWords[l]);
-  WriteStringBlock(file, map.DetailLabels[l].get(), map.DetailCount[l]);
-  WriteStringBlock(file, map.DetailDescriptions[l].get(), map.DetailCount[l]);
-  WriteWords(file, map.DetailStream[l].get(), map.DetailWords[l]);
-  WriteStringBlock(file, map.PolylineLabels[l].get(), map.PolylineCount[l]);
-  WriteWords(file, map.PolylineStream[l].get(), map.PolylineWords[l]);
-  WriteStringBlock(file, map.PoiLabels[l].get(), map.PoiCount[l]);
-  WriteWords(file, map.PoiStream[l].get(), map.PoiWords[l]);
+  for (ObjectCategory category : kAllCategories) {
+    const ConstCategoryLevel objects = CategoryAt(map, category, l);
+    WriteStringBlock(file, objects.labels.get(), objects.count);
+    if (objects.descriptions != nullptr) WriteStringBlock(file, objects.descriptions->get(), objects.count);
+    WriteWords(file, objects.stream.get(), objects.words);
+  }
 }
 
 }  // namespace

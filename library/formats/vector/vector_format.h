@@ -6,6 +6,8 @@
 #include <cstdint>
 #include <string_view>
 
+#include "context/object_category.h"
+
 namespace brinvel {
 
 // Header: 160 little-endian words at byte 0; Name follows at byte 640.
@@ -52,6 +54,28 @@ enum VectorHeaderWord : int {
   kHdrLevelCount = 156,
   // Words 157..159 are reserved and written as 0.
 };
+
+// The first word of each per-level header group of a category; detail
+// polygons alone have a group for their descriptions.
+struct CategoryHeaderWords {
+  int words;
+  int count;
+  int labelBytes;
+  int descriptionBytes;  // 0: the category has no descriptions
+};
+
+constexpr CategoryHeaderWords HeaderWordsOf(ObjectCategory category) {
+  switch (category) {
+    case ObjectCategory::Area:
+      return {kHdrAreaWords, kHdrAreaCount, kHdrAreaLabelBytes, 0};
+    case ObjectCategory::Detail:
+      return {kHdrDetailWords, kHdrDetailCount, kHdrDetailLabelBytes, kHdrDetailDescriptionBytes};
+    case ObjectCategory::Polyline:
+      return {kHdrPolylineWords, kHdrPolylineCount, kHdrPolylineLabelBytes, 0};
+    default:
+      return {kHdrPoiWords, kHdrPoiCount, kHdrPoiLabelBytes, 0};
+  }
+}
 
 // Images of this many bytes or fewer are refused before anything is read.
 constexpr int32_t kTooSmallImage = 500;

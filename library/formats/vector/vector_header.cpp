@@ -3,6 +3,8 @@
 
 #include <algorithm>
 
+#include "context/object_category.h"
+
 namespace brinvel {
 namespace {
 
@@ -36,21 +38,17 @@ VectorMapHeader MakeVectorMapHeader(const MapContext& map) {
   w[kHdrZero] = 0;
   w[kHdrMarker] = kVectorMarker;
   for (int l = 0; l < kLevels; ++l) {
-    w[kHdrAreaWords + l] = map.AreaWords[l];
-    w[kHdrDetailWords + l] = map.DetailWords[l];
-    w[kHdrPolylineWords + l] = map.PolylineWords[l];
-    w[kHdrPoiWords + l] = map.PoiWords[l];
-    w[kHdrAreaCount + l] = map.AreaCount[l];
-    w[kHdrDetailCount + l] = map.DetailCount[l];
-    w[kHdrPolylineCount + l] = map.PolylineCount[l];
-    w[kHdrPoiCount + l] = map.PoiCount[l];
+    for (ObjectCategory category : kAllCategories) {
+      const ConstCategoryLevel objects = CategoryAt(map, category, l);
+      const CategoryHeaderWords at = HeaderWordsOf(category);
+      w[at.words + l] = objects.words;
+      w[at.count + l] = objects.count;
+      w[at.labelBytes + l] = LabelBytes(objects.labels.get(), objects.count);
+      if (objects.descriptions != nullptr) {
+        w[at.descriptionBytes + l] = LabelBytes(objects.descriptions->get(), objects.count);
+      }
+    }
     w[kHdrCoverageCount + l] = map.CoverageCount[l];
-    w[kHdrAreaLabelBytes + l] = LabelBytes(map.AreaLabels[l].get(), map.AreaCount[l]);
-    w[kHdrDetailLabelBytes + l] = LabelBytes(map.DetailLabels[l].get(), map.DetailCount[l]);
-    w[kHdrDetailDescriptionBytes + l] =
-        LabelBytes(map.DetailDescriptions[l].get(), map.DetailCount[l]);
-    w[kHdrPolylineLabelBytes + l] = LabelBytes(map.PolylineLabels[l].get(), map.PolylineCount[l]);
-    w[kHdrPoiLabelBytes + l] = LabelBytes(map.PoiLabels[l].get(), map.PoiCount[l]);
   }
   w[kHdrLowestLevel] = map.LowestLevel;
   w[kHdrHighestLevel] = map.HighestLevel;
