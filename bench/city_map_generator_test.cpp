@@ -12,6 +12,8 @@
 #include <vector>
 
 #include "context/map_context.h"
+#include "context/object_category.h"
+#include "context/record_cursor.h"
 #include "formats/textmap/load_text_map.h"
 
 namespace brinvel::bench {
@@ -81,17 +83,16 @@ struct StreamStats {
 };
 
 void Walk(const WordArray& stream, int32_t words, int32_t count, const LabelArray& labels, StreamStats& stats) {
-  int32_t at = 0;
+  RecordCursor records(stream.get(), words, RecordShape::Counted);
   for (int32_t i = 0; i < count; ++i) {
-    ASSERT_LT(at, words);
-    const int32_t vertices = stream[at + kWordCount];
-    if (stream[at + kWordType] != kCoverageTypeCode) {
+    ASSERT_EQ(records.Next(), RecordStep::Record);
+    const ObjectRecord& r = records.record();
+    if (r.typeCode() != kCoverageTypeCode) {
       ++stats.objects;
       if (!labels[i].empty()) ++stats.labelled;
-      stats.fewest = std::min<int64_t>(stats.fewest, vertices);
-      stats.most = std::max<int64_t>(stats.most, vertices);
+      stats.fewest = std::min<int64_t>(stats.fewest, r.vertexCount);
+      stats.most = std::max<int64_t>(stats.most, r.vertexCount);
     }
-    at += kRecordHeaderWords + 2 * vertices;
   }
 }
 
@@ -104,9 +105,10 @@ TEST(CityMapGeneratorTest, RegionShapeHasLongLinesFewLabelsAndFewPois) {
   MapContext map;
   ASSERT_TRUE(LoadTextMap(map, reinterpret_cast<const unsigned char*>(text.data()), static_cast<int32_t>(text.size())));
   StreamStats lines;
-  Walk(map.PolylineStream[0], map.PolylineWords[0], map.PolylineCount[0], map.PolylineLabels[0], lines);
-  Walk(map.AreaStream[0], map.AreaWords[0], map.AreaCount[0], map.AreaLabels[0], lines);
-  Walk(map.DetailStream[0], map.DetailWords[0], map.DetailCount[0], map.DetailLabels[0], lines);
+  for (ObjectCategory c : {ObjectCategory::Polyline, ObjectCategory::Area, ObjectCategory::Detail}) {
+    const ConstCategoryLevel objects = CategoryAt(static_cast<const MapContext&>(map), c, 0);
+    Walk(objects.stream, objects.words, objects.count, objects.labels, lines);
+  }
   EXPECT_GT(lines.objects, 50);
   EXPECT_GE(lines.fewest, 200);
   EXPECT_LE(lines.most, 2000);

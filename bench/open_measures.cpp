@@ -12,6 +12,7 @@
 #include <cstring>
 #include <memory>
 
+#include "context/object_category.h"
 #include "opening/open_map.h"
 
 namespace brinvel::bench {
@@ -113,7 +114,7 @@ bool MeasureCreateMap(const std::string& path, bool after_one_open, Figures* fig
 double CountObjects(const MapContext& map) {
   double n = 0;
   for (int level = 0; level < kLevels; ++level) {
-    n += map.AreaCount[level] + map.DetailCount[level] + map.PolylineCount[level] + map.PoiCount[level];
+    for (ObjectCategory category : kAllCategories) n += CategoryAt(map, category, level).count;
   }
   return n;
 }

@@ -16,6 +16,7 @@
 
 #include "Brinvel.h"
 #include "context/map_context.h"
+#include "context/object_category.h"
 #include "context/type_styles.h"
 #include "platform/graphics.h"
 #include "projection/map_grid.h"
@@ -128,9 +129,9 @@ std::vector<Shape> BuildCity(const Rows& rows) {
 
 // Puts the city into level 0 of a map, in grid units, and sets a view on its centre.
 void Install(const std::vector<Shape>& city, MapContext& map) {
-  std::vector<int32_t> words[4];
-  std::vector<std::string> labels[4];
-  std::vector<int> styleRows[4];
+  std::vector<int32_t> words[brinvel::kCategoryCount];
+  std::vector<std::string> labels[brinvel::kCategoryCount];
+  std::vector<int> styleRows[brinvel::kCategoryCount];
   for (const Shape& s : city) {
     std::vector<int32_t>& w = words[s.category];
     int32_t minX = INT32_MAX, minY = INT32_MAX, maxX = INT32_MIN, maxY = INT32_MIN;
@@ -143,21 +144,18 @@ void Install(const std::vector<Shape>& city, MapContext& map) {
     labels[s.category].push_back(s.label);
     styleRows[s.category].push_back(s.row);
   }
-  brinvel::WordArray* streams[4] = {&map.AreaStream[0], &map.DetailStream[0], &map.PolylineStream[0], &map.PoiStream[0]};
-  int32_t* wordCounts[4] = {&map.AreaWords[0], &map.DetailWords[0], &map.PolylineWords[0], &map.PoiWords[0]};
-  int32_t* counts[4] = {&map.AreaCount[0], &map.DetailCount[0], &map.PolylineCount[0], &map.PoiCount[0]};
-  brinvel::LabelArray* labelArrays[4] = {&map.AreaLabels[0], &map.DetailLabels[0], &map.PolylineLabels[0], &map.PoiLabels[0]};
-  brinvel::DisplayArray* displays[4] = {&map.AreaDisplay[0], &map.DetailDisplay[0], &map.PolylineDisplay[0], &map.PoiDisplay[0]};
-  for (int c = 0; c < 4; ++c) {
-    *wordCounts[c] = int32_t(words[c].size());
-    *counts[c] = int32_t(labels[c].size());
-    *streams[c] = std::make_unique<int32_t[]>(words[c].size());
-    std::copy(words[c].begin(), words[c].end(), streams[c]->get());
-    *labelArrays[c] = std::make_unique<brinvel::RcString[]>(labels[c].size());
-    *displays[c] = std::make_unique<DisplayRecord[]>(labels[c].size());
+  for (brinvel::ObjectCategory category : brinvel::kAllCategories) {
+    const int c = brinvel::IndexOf(category);
+    const brinvel::CategoryLevel objects = brinvel::CategoryAt(map, category, 0);
+    objects.words = int32_t(words[c].size());
+    objects.count = int32_t(labels[c].size());
+    objects.stream = std::make_unique<int32_t[]>(words[c].size());
+    std::copy(words[c].begin(), words[c].end(), objects.stream.get());
+    objects.labels = std::make_unique<brinvel::RcString[]>(labels[c].size());
+    objects.display = std::make_unique<DisplayRecord[]>(labels[c].size());
     for (size_t i = 0; i < labels[c].size(); ++i) {
-      (*labelArrays[c])[i] = labels[c][i];
-      (*displays[c])[i] = DisplayRecord{uint16_t(styleRows[c][i]), 0, 0, 0, 0, 0, 0};
+      objects.labels[i] = labels[c][i];
+      objects.display[i] = DisplayRecord{uint16_t(styleRows[c][i]), 0, 0, 0, 0, 0, 0};
     }
   }
   map.BaseScale = kUnitsPerPixel * kPi;

@@ -6,6 +6,7 @@
 #include <cstring>
 
 #include "context/map_context.h"
+#include "context/object_category.h"
 
 namespace {
 
@@ -41,35 +42,33 @@ int32_t Small(int32_t v, int32_t limit) {
 }  // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
+  using brinvel::CategoryAt;
+  using brinvel::CategoryLevel;
+  using brinvel::kAllCategories;
+  using brinvel::ObjectCategory;
   WordReader in(data, size);
   // One context for every run: building its icon list would dominate.
   static brinvel::MapContext map;
   for (int level = 0; level < brinvel::kLevels; ++level) {
-    map.AreaWords[level] = map.AreaCount[level] = 0;
-    map.DetailWords[level] = map.DetailCount[level] = 0;
-    map.PolylineWords[level] = map.PolylineCount[level] = 0;
-    map.PoiWords[level] = map.PoiCount[level] = 0;
+    for (ObjectCategory category : kAllCategories) {
+      const CategoryLevel objects = CategoryAt(map, category, level);
+      objects.words = objects.count = 0;
+    }
   }
   map.HighestLevel = Small(in.Next(), 12);
   for (int level = 0; level < kFuzzLevels; ++level) {
-    map.AreaWords[level] = Small(in.Next(), kMaxFuzzWords);
-    map.AreaCount[level] = Small(in.Next(), kMaxFuzzWords / 7);
-    map.DetailWords[level] = Small(in.Next(), kMaxFuzzWords);
-    map.DetailCount[level] = Small(in.Next(), kMaxFuzzWords / 7);
-    map.PolylineWords[level] = Small(in.Next(), kMaxFuzzWords);
-    map.PolylineCount[level] = Small(in.Next(), kMaxFuzzWords / 7);
-    map.PoiWords[level] = Small(in.Next(), kMaxFuzzWords);
-    map.PoiCount[level] = Small(in.Next(), kMaxFuzzWords / 9);
+    for (ObjectCategory category : kAllCategories) {
+      const CategoryLevel objects = CategoryAt(map, category, level);
+      const int32_t leastWords = category == ObjectCategory::Poi ? brinvel::kPoiRecordWords : brinvel::kRecordHeaderWords;
+      objects.words = Small(in.Next(), kMaxFuzzWords);
+      objects.count = Small(in.Next(), kMaxFuzzWords / leastWords);
+    }
   }
   brinvel::AllocateLevelArrays(map);
   for (int level = 0; level < kFuzzLevels; ++level) {
-    for (auto* stream : {&map.AreaStream[level], &map.DetailStream[level],
-                         &map.PolylineStream[level], &map.PoiStream[level]}) {
-      const int32_t words = stream == &map.AreaStream[level]       ? map.AreaWords[level]
-                            : stream == &map.DetailStream[level]   ? map.DetailWords[level]
-                            : stream == &map.PolylineStream[level] ? map.PolylineWords[level]
-                                                                   : map.PoiWords[level];
-      for (int32_t i = 0; i < words; ++i) (*stream)[i] = in.Next();
+    for (ObjectCategory category : kAllCategories) {
+      const CategoryLevel objects = CategoryAt(map, category, level);
+      for (int32_t i = 0; i < objects.words; ++i) objects.stream[i] = in.Next();
     }
   }
   brinvel::BuildDisplayRecords(map);

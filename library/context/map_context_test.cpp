@@ -9,50 +9,12 @@
 #include <string>
 #include <vector>
 
+#include "context/object_category.h"
 #include "context/type_styles.h"
 #include "platform/graphics.h"
 
 namespace brinvel {
 namespace {
-
-enum class Category { kArea, kDetail, kPolyline, kPoi };
-
-int32_t& WordsOf(MapContext& m, Category c, int level) {
-  switch (c) {
-    case Category::kArea: return m.AreaWords[level];
-    case Category::kDetail: return m.DetailWords[level];
-    case Category::kPolyline: return m.PolylineWords[level];
-    case Category::kPoi: return m.PoiWords[level];
-  }
-  return m.AreaWords[level];
-}
-int32_t& CountOf(MapContext& m, Category c, int level) {
-  switch (c) {
-    case Category::kArea: return m.AreaCount[level];
-    case Category::kDetail: return m.DetailCount[level];
-    case Category::kPolyline: return m.PolylineCount[level];
-    case Category::kPoi: return m.PoiCount[level];
-  }
-  return m.AreaCount[level];
-}
-WordArray& StreamOf(MapContext& m, Category c, int level) {
-  switch (c) {
-    case Category::kArea: return m.AreaStream[level];
-    case Category::kDetail: return m.DetailStream[level];
-    case Category::kPolyline: return m.PolylineStream[level];
-    case Category::kPoi: return m.PoiStream[level];
-  }
-  return m.AreaStream[level];
-}
-DisplayArray& DisplayOf(MapContext& m, Category c, int level) {
-  switch (c) {
-    case Category::kArea: return m.AreaDisplay[level];
-    case Category::kDetail: return m.DetailDisplay[level];
-    case Category::kPolyline: return m.PolylineDisplay[level];
-    case Category::kPoi: return m.PoiDisplay[level];
-  }
-  return m.AreaDisplay[level];
-}
 
 // A record of 7 + 2n words with n vertices on a small square.
 std::vector<int32_t> Shape(int32_t type, int32_t n) {
@@ -72,7 +34,7 @@ std::vector<int32_t> Join(std::initializer_list<std::vector<int32_t>> parts) {
 }
 
 struct StreamSpec {
-  Category category;
+  ObjectCategory category;
   int level;
   std::vector<int32_t> words;
   int32_t count;
@@ -86,15 +48,15 @@ std::unique_ptr<MapContext> MakeMap(const std::vector<StreamSpec>& streams, int3
   map->LowestLevel = 0;
   map->HighestLevel = highest;
   for (const StreamSpec& s : streams) {
-    WordsOf(*map, s.category, s.level) = static_cast<int32_t>(s.words.size());
-    CountOf(*map, s.category, s.level) = s.count;
+    const CategoryLevel objects = CategoryAt(*map, s.category, s.level);
+    objects.words = static_cast<int32_t>(s.words.size());
+    objects.count = s.count;
   }
   AllocateLevelArrays(*map);
   for (const StreamSpec& s : streams) {
-    std::copy(s.words.begin(), s.words.end(), StreamOf(*map, s.category, s.level).get());
-    for (int32_t i = 0; i < s.count; ++i) {
-      DisplayOf(*map, s.category, s.level)[i] = DisplayRecord{999, 1, 0, 0, 0, 0, 0};
-    }
+    const CategoryLevel objects = CategoryAt(*map, s.category, s.level);
+    std::copy(s.words.begin(), s.words.end(), objects.stream.get());
+    for (int32_t i = 0; i < s.count; ++i) objects.display[i] = DisplayRecord{999, 1, 0, 0, 0, 0, 0};
   }
   return map;
 }
@@ -106,11 +68,12 @@ TEST(MapContextTest, StartsWithEmptyNamesTheIconListAndNoArrays) {
   ASSERT_NE(map.PoiIcons, nullptr);
   EXPECT_EQ(map.PoiIcons->Count(), 151);
   for (int level = 0; level < kLevels; ++level) {
-    for (Category c : {Category::kArea, Category::kDetail, Category::kPolyline, Category::kPoi}) {
-      EXPECT_EQ(StreamOf(map, c, level), nullptr);
-      EXPECT_EQ(DisplayOf(map, c, level), nullptr);
-      EXPECT_EQ(WordsOf(map, c, level), 0);
-      EXPECT_EQ(CountOf(map, c, level), 0);
+    for (ObjectCategory c : kAllCategories) {
+      const CategoryLevel objects = CategoryAt(map, c, level);
+      EXPECT_EQ(objects.stream, nullptr);
+      EXPECT_EQ(objects.display, nullptr);
+      EXPECT_EQ(objects.words, 0);
+      EXPECT_EQ(objects.count, 0);
     }
     EXPECT_EQ(map.Coverage[level], nullptr);
     EXPECT_EQ(map.CoverageCount[level], 0);
@@ -134,15 +97,16 @@ TEST(AllocateLevelArraysTest, WordCountsOutsideTheValidRangeGiveNoStream) {
   };
   const Case cases[] = {{-1, 0}, {0, 0}, {1, 1}, {9, 9}, {0x3FFFFFFF, 0}, {INT32_MAX, 0},
                         {INT32_MIN, 0}};
-  for (Category c : {Category::kArea, Category::kDetail, Category::kPolyline, Category::kPoi}) {
+  for (ObjectCategory c : kAllCategories) {
     for (const Case& k : cases) {
       MapContext map;
-      WordsOf(map, c, 4) = k.words;
+      const CategoryLevel objects = CategoryAt(map, c, 4);
+      objects.words = k.words;
       AllocateLevelArrays(map);
-      SCOPED_TRACE(::testing::Message() << "category " << int(c) << " words " << k.words);
-      EXPECT_EQ(WordsOf(map, c, 4), k.kept);
-      EXPECT_EQ(StreamOf(map, c, 4) != nullptr, k.kept > 0);
-      if (k.kept > 0) StreamOf(map, c, 4)[k.kept - 1] = 1;  // the whole stream is there
+      SCOPED_TRACE(::testing::Message() << "category " << IndexOf(c) << " words " << k.words);
+      EXPECT_EQ(objects.words, k.kept);
+      EXPECT_EQ(objects.stream != nullptr, k.kept > 0);
+      if (k.kept > 0) objects.stream[k.kept - 1] = 1;  // the whole stream is there
     }
   }
 }
@@ -198,40 +162,40 @@ struct WalkCase {
 const WalkCase kWalkCases[] = {
     {"NoObjectsAtAll", {}, 0, true},
     {"AreaRecordsMatchingTheirCount",
-     {{Category::kArea, 0, Join({Shape(0x4b, 4), Shape(0x99, 1)}), 2}}, 0, true},
+     {{ObjectCategory::Area, 0, Join({Shape(0x4b, 4), Shape(0x99, 1)}), 2}}, 0, true},
     {"LastAreaRecordClaimsMoreVerticesThanRemain",
-     {{Category::kArea, 0, Join({Shape(0x1, 2), {0x1, 3, 0, 0, 0, 0, 0, 1, 1, 2, 2}}), 2}}, 0,
+     {{ObjectCategory::Area, 0, Join({Shape(0x1, 2), {0x1, 3, 0, 0, 0, 0, 0, 1, 1, 2, 2}}), 2}}, 0,
      false},
     {"OneAreaRecordMoreThanAreaCount",
-     {{Category::kArea, 0, Join({Shape(0x1, 1), Shape(0x2, 1)}), 1}}, 0, false},
-    {"FewerAreaRecordsThanAreaCount", {{Category::kArea, 0, Shape(0x1, 1), 2}}, 0, false},
-    {"NegativeVertexCount", {{Category::kArea, 0, {0x1, -1, 0, 0, 0, 0, 0}, 1}}, 0, false},
+     {{ObjectCategory::Area, 0, Join({Shape(0x1, 1), Shape(0x2, 1)}), 1}}, 0, false},
+    {"FewerAreaRecordsThanAreaCount", {{ObjectCategory::Area, 0, Shape(0x1, 1), 2}}, 0, false},
+    {"NegativeVertexCount", {{ObjectCategory::Area, 0, {0x1, -1, 0, 0, 0, 0, 0}, 1}}, 0, false},
     {"VertexCountThatOverflowsTheRecordSize",
-     {{Category::kArea, 0, {0x1, INT32_MAX, 0, 0, 0, 0, 0}, 1}}, 0, false},
-    {"StreamShorterThanARecordHeader", {{Category::kArea, 0, {0x1, 0, 0}, 1}}, 0, false},
-    {"FewerDetailRecordsThanDetailCount", {{Category::kDetail, 0, Shape(0x6c, 4), 3}}, 0, true},
+     {{ObjectCategory::Area, 0, {0x1, INT32_MAX, 0, 0, 0, 0, 0}, 1}}, 0, false},
+    {"StreamShorterThanARecordHeader", {{ObjectCategory::Area, 0, {0x1, 0, 0}, 1}}, 0, false},
+    {"FewerDetailRecordsThanDetailCount", {{ObjectCategory::Detail, 0, Shape(0x6c, 4), 3}}, 0, true},
     {"MoreDetailRecordsThanDetailCount",
-     {{Category::kDetail, 0, Join({Shape(0x6c, 1), Shape(0x6c, 1)}), 1}}, 0, false},
+     {{ObjectCategory::Detail, 0, Join({Shape(0x6c, 1), Shape(0x6c, 1)}), 1}}, 0, false},
     {"PolylineRecordsMatchingTheirCount",
-     {{Category::kPolyline, 0, Join({Shape(0x1, 2), Shape(0x4c, 3)}), 2}}, 0, true},
-    {"FewerPolylineRecordsThanPolylineCount", {{Category::kPolyline, 0, Shape(0x1, 2), 2}}, 0,
+     {{ObjectCategory::Polyline, 0, Join({Shape(0x1, 2), Shape(0x4c, 3)}), 2}}, 0, true},
+    {"FewerPolylineRecordsThanPolylineCount", {{ObjectCategory::Polyline, 0, Shape(0x1, 2), 2}}, 0,
      false},
     {"PoiStreamOf18WordsHoldsTwoPois",
-     {{Category::kPoi, 0, Join({Poi(0x2a00), Poi(0x2a13)}), 2}}, 0, true},
+     {{ObjectCategory::Poi, 0, Join({Poi(0x2a00), Poi(0x2a13)}), 2}}, 0, true},
     {"PoiStreamOf17WordsFails",
-     {{Category::kPoi, 0, {0x2a00, 1, 0, 5, 6, 5, 6, 5, 6, 0x2a00, 1, 0, 5, 6, 5, 6, 5}, 2}}, 0,
+     {{ObjectCategory::Poi, 0, {0x2a00, 1, 0, 5, 6, 5, 6, 5, 6, 0x2a00, 1, 0, 5, 6, 5, 6, 5}, 2}}, 0,
      false},
-    {"MorePoisThanPoiCount", {{Category::kPoi, 0, Join({Poi(0x100), Poi(0x100)}), 1}}, 0, false},
-    {"FewerPoisThanPoiCount", {{Category::kPoi, 0, Poi(0x100), 2}}, 0, true},
+    {"MorePoisThanPoiCount", {{ObjectCategory::Poi, 0, Join({Poi(0x100), Poi(0x100)}), 1}}, 0, false},
+    {"FewerPoisThanPoiCount", {{ObjectCategory::Poi, 0, Poi(0x100), 2}}, 0, true},
     {"BrokenLevelAboveHighestLevelIsNotWalked",
-     {{Category::kArea, 0, Shape(0x1, 1), 1}, {Category::kArea, 1, Shape(0x1, 1), 5}}, 0, true},
+     {{ObjectCategory::Area, 0, Shape(0x1, 1), 1}, {ObjectCategory::Area, 1, Shape(0x1, 1), 5}}, 0, true},
     {"BrokenLevelAtHighestLevelIsWalked",
-     {{Category::kArea, 0, Shape(0x1, 1), 1}, {Category::kArea, 1, Shape(0x1, 1), 5}}, 1, false},
-    {"BrokenLevelNineUnderAnOutOfRangeHighestLevel", {{Category::kPoi, 9, Poi(0x100), 0}}, 100,
+     {{ObjectCategory::Area, 0, Shape(0x1, 1), 1}, {ObjectCategory::Area, 1, Shape(0x1, 1), 5}}, 1, false},
+    {"BrokenLevelNineUnderAnOutOfRangeHighestLevel", {{ObjectCategory::Poi, 9, Poi(0x100), 0}}, 100,
      false},
-    {"GoodLevelNineUnderAnOutOfRangeHighestLevel", {{Category::kPoi, 9, Poi(0x100), 1}}, 100,
+    {"GoodLevelNineUnderAnOutOfRangeHighestLevel", {{ObjectCategory::Poi, 9, Poi(0x100), 1}}, 100,
      true},
-    {"NegativeHighestLevelWalksNothing", {{Category::kArea, 0, Shape(0x1, 1), 9}}, -1, true},
+    {"NegativeHighestLevelWalksNothing", {{ObjectCategory::Area, 0, Shape(0x1, 1), 9}}, -1, true},
 };
 
 class BuildDisplayRecordsTest : public ::testing::TestWithParam<WalkCase> {};
@@ -246,36 +210,36 @@ TEST_P(BuildDisplayRecordsTest, ReportsWhetherTheStreamsWalkOutToTheirCounts) {
 }
 
 TEST(BuildDisplayRecordsDetailTest, WritesStyleRowsAndClearsSelection) {
-  auto map = MakeMap({{Category::kArea, 2, Join({Shape(0x4b, 4), Shape(0xff, 1), Shape(0x99, 1)}), 3},
-                      {Category::kDetail, 2, Shape(0x6c, 4), 1},
-                      {Category::kPolyline, 2, Join({Shape(0x14, 2), Shape(0x4c, 2)}), 2},
-                      {Category::kPoi, 2, Join({Poi(0x2a00), Poi(0x2a13)}), 2}},
+  auto map = MakeMap({{ObjectCategory::Area, 2, Join({Shape(0x4b, 4), Shape(0xff, 1), Shape(0x99, 1)}), 3},
+                      {ObjectCategory::Detail, 2, Shape(0x6c, 4), 1},
+                      {ObjectCategory::Polyline, 2, Join({Shape(0x14, 2), Shape(0x4c, 2)}), 2},
+                      {ObjectCategory::Poi, 2, Join({Poi(0x2a00), Poi(0x2a13)}), 2}},
                      2);
   ASSERT_TRUE(BuildDisplayRecords(*map));
   struct Expect {
-    Category category;
+    ObjectCategory category;
     int index;
     uint16_t row;
   };
   const Expect expects[] = {
-      {Category::kArea, 0, 45},       // 0x4b
-      {Category::kArea, 1, 103},      // 0xff, the fallback row itself
-      {Category::kArea, 2, 103},      // 0x99 is not in the table
-      {Category::kDetail, 0, 58},     // 0x6c
-      {Category::kPolyline, 0, 14},   // 0x14
-      {Category::kPolyline, 1, 52},   // 0x4c is not a polyline type
-      {Category::kPoi, 0, 72},        // 0x2a00
-      {Category::kPoi, 1, 365},       // 0x2a13 is not in the table
+      {ObjectCategory::Area, 0, 45},       // 0x4b
+      {ObjectCategory::Area, 1, 103},      // 0xff, the fallback row itself
+      {ObjectCategory::Area, 2, 103},      // 0x99 is not in the table
+      {ObjectCategory::Detail, 0, 58},     // 0x6c
+      {ObjectCategory::Polyline, 0, 14},   // 0x14
+      {ObjectCategory::Polyline, 1, 52},   // 0x4c is not a polyline type
+      {ObjectCategory::Poi, 0, 72},        // 0x2a00
+      {ObjectCategory::Poi, 1, 365},       // 0x2a13 is not in the table
   };
   for (const Expect& e : expects) {
-    const DisplayRecord& d = DisplayOf(*map, e.category, 2)[e.index];
-    EXPECT_EQ(d.styleRow, e.row) << int(e.category) << " " << e.index;
+    const DisplayRecord& d = CategoryAt(*map, e.category, 2).display[e.index];
+    EXPECT_EQ(d.styleRow, e.row) << IndexOf(e.category) << " " << e.index;
     EXPECT_EQ(d.selected, 0);
   }
 }
 
 TEST(BuildDisplayRecordsDetailTest, TrailingDetailRecordsKeepTheirContents) {
-  auto map = MakeMap({{Category::kDetail, 0, Shape(0x6c, 4), 3}}, 0);
+  auto map = MakeMap({{ObjectCategory::Detail, 0, Shape(0x6c, 4), 3}}, 0);
   map->DetailDisplay[0][2] = DisplayRecord{77, 1, 1, 5, 6, 7, 1};
   ASSERT_TRUE(BuildDisplayRecords(*map));
   EXPECT_EQ(map->DetailDisplay[0][0].styleRow, 58);
@@ -288,14 +252,14 @@ TEST(BuildDisplayRecordsDetailTest, TrailingDetailRecordsKeepTheirContents) {
 // The records before a failure are written; none past the count ever is
 // (the display array holds exactly count records, watched by ASan).
 TEST(BuildDisplayRecordsDetailTest, AFailedWalkWritesNothingBeyondTheCount) {
-  auto map = MakeMap({{Category::kPoi, 0, Join({Poi(0x2a00), Poi(0x2a00), Poi(0x2a00)}), 2}}, 0);
+  auto map = MakeMap({{ObjectCategory::Poi, 0, Join({Poi(0x2a00), Poi(0x2a00), Poi(0x2a00)}), 2}}, 0);
   EXPECT_FALSE(BuildDisplayRecords(*map));
   EXPECT_EQ(map->PoiDisplay[0][0].styleRow, 72);
   EXPECT_EQ(map->PoiDisplay[0][1].styleRow, 72);
 }
 
 TEST(BuildDisplayRecordsDetailTest, LeavesTheRendererFieldsAlone) {
-  auto map = MakeMap({{Category::kPolyline, 0, Shape(0x1, 3), 1}}, 0);
+  auto map = MakeMap({{ObjectCategory::Polyline, 0, Shape(0x1, 3), 1}}, 0);
   map->PolylineDisplay[0][0] = DisplayRecord{999, 1, 1, -4, 8, 450, 1};
   ASSERT_TRUE(BuildDisplayRecords(*map));
   const DisplayRecord& d = map->PolylineDisplay[0][0];

@@ -12,6 +12,8 @@
 
 #include <unistd.h>
 
+#include "context/object_category.h"
+#include "context/record_cursor.h"
 #include "formats/vector/save_vector_map.h"
 #include "opening/merge_maps.h"
 #include "opening/open_map.h"
@@ -167,30 +169,29 @@ TEST_F(MergeTest, EveryStreamOfBothMapsLandsOnTheCommonGrid) {
 
   struct Stream {
     const char* label;
-    const WordArray& words;
-    int32_t wordCount;
-    const LabelArray& labels;
+    ObjectCategory category;
     double lat, lon;  // first vertex relative to the map's corner point
   };
   const Stream streams[] = {
-      {"town", map->AreaStream[0], map->AreaWords[0], map->AreaLabels[0], 0.0, 0.0},
-      {"house", map->DetailStream[0], map->DetailWords[0], map->DetailLabels[0], 0.01, 0.02},
-      {"road", map->PolylineStream[0], map->PolylineWords[0], map->PolylineLabels[0], 0.05, 0.2},
-      {"poi", map->PoiStream[0], map->PoiWords[0], map->PoiLabels[0], 0.25, 0.15},
+      {"town", ObjectCategory::Area, 0.0, 0.0},
+      {"house", ObjectCategory::Detail, 0.01, 0.02},
+      {"road", ObjectCategory::Polyline, 0.05, 0.2},
+      {"poi", ObjectCategory::Poi, 0.25, 0.15},
   };
   const double corners[2][2] = {{55.1, 37.1}, {54.1, 36.1}};
   for (const Stream& s : streams) {
-    int32_t pos = 0;
+    const ConstCategoryLevel objects = CategoryAt(static_cast<const MapContext&>(*map), s.category, 0);
+    RecordCursor records(objects.stream.get(), objects.words, s.category);
     for (int i = 0; i < 2; ++i) {
-      ASSERT_LT(pos, s.wordCount) << s.label;
-      EXPECT_EQ(s.labels[i].str(), s.label + std::to_string(i + 1));
+      ASSERT_EQ(records.Next(), RecordStep::Record) << s.label;
+      EXPECT_EQ(objects.labels[i].str(), s.label + std::to_string(i + 1));
       double lon = 0, lat = 0;
-      GridToGeo(*map, s.words[pos + kWordVertices], s.words[pos + kWordVertices + 1], &lon, &lat);
+      const int32_t* vertex = records.record().vertices();
+      GridToGeo(*map, vertex[0], vertex[1], &lon, &lat);
       EXPECT_NEAR(lat, corners[i][0] + s.lat, 1e-6) << s.label << i + 1;
       EXPECT_NEAR(lon, corners[i][1] + s.lon, 1e-6) << s.label << i + 1;
-      pos += kRecordHeaderWords + 2 * s.words[pos + kWordCount];
     }
-    EXPECT_EQ(pos, s.wordCount) << s.label;
+    EXPECT_EQ(records.Next(), RecordStep::End) << s.label;
   }
 }
 

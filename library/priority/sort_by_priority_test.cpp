@@ -8,6 +8,7 @@
 #include <string>
 #include <vector>
 
+#include "context/record_cursor.h"
 #include "context/style_exports.h"
 #include "priority/priority_buckets.h"
 #include "testing/failing_allocator.h"
@@ -79,14 +80,16 @@ void SetPolylines(MapContext& map, int level, const std::vector<Object>& objects
 // The objects of a stream as they now stand, reserved word included.
 std::vector<Object> Decode(const int32_t* stream, int32_t words, const RcString* labels) {
   std::vector<Object> objects;
-  for (int32_t pos = 0, i = 0; pos < words; ++i) {
-    const int32_t n = stream[pos + kWordCount];
-    Object o{stream[pos], std::vector<int32_t>(stream + pos + 7, stream + pos + 7 + 2 * n),
-             labels[i].str(), stream[pos + kWordReserved]};
-    EXPECT_EQ(Encode({o}), std::vector<int32_t>(stream + pos, stream + pos + 7 + 2 * n)) << "box of " << i;
+  RecordCursor records(stream, words, RecordShape::Counted);
+  RecordStep step;
+  while ((step = records.Next()) == RecordStep::Record) {
+    const ObjectRecord& r = records.record();
+    const int32_t* end = r.vertices() + 2 * r.vertexCount;
+    Object o{r.typeCode(), std::vector<int32_t>(r.vertices(), end), labels[r.index].str(), r.words[kWordReserved]};
+    EXPECT_EQ(Encode({o}), std::vector<int32_t>(r.words, end)) << "box of " << r.index;
     objects.push_back(o);
-    pos += 7 + 2 * n;
   }
+  EXPECT_EQ(step, RecordStep::End);
   return objects;
 }
 

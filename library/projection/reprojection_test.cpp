@@ -9,6 +9,8 @@
 #include <string>
 #include <vector>
 
+#include "context/object_category.h"
+#include "context/record_cursor.h"
 #include "priority/priority_buckets.h"
 #include "projection/projection.h"
 
@@ -40,6 +42,11 @@ std::vector<int32_t> Join(const std::vector<std::vector<int32_t>>& records) {
 // The objects of one level, stream by stream.
 struct LevelContent {
   std::vector<std::vector<int32_t>> areas, details, polylines, pois;
+
+  const std::vector<std::vector<int32_t>>& Of(ObjectCategory category) const {
+    const std::vector<std::vector<int32_t>>* all[kCategoryCount] = {&areas, &details, &polylines, &pois};
+    return *all[IndexOf(category)];
+  }
 };
 
 // Box 37..38 E, 55..56 N on a grid of 10^6 units per degree; each level
@@ -50,27 +57,20 @@ void BuildMap(MapContext& map, uint8_t projection, const std::vector<LevelConten
   map.CentreLon = 37.5, map.CentreLat = 55.5;
   map.Projection = projection;
   for (size_t l = 0; l < levels.size(); ++l) {
-    const LevelContent& c = levels[l];
-    map.AreaWords[l] = static_cast<int32_t>(Join(c.areas).size());
-    map.AreaCount[l] = static_cast<int32_t>(c.areas.size());
-    map.DetailWords[l] = static_cast<int32_t>(Join(c.details).size());
-    map.DetailCount[l] = static_cast<int32_t>(c.details.size());
-    map.PolylineWords[l] = static_cast<int32_t>(Join(c.polylines).size());
-    map.PolylineCount[l] = static_cast<int32_t>(c.polylines.size());
-    map.PoiWords[l] = static_cast<int32_t>(Join(c.pois).size());
-    map.PoiCount[l] = static_cast<int32_t>(c.pois.size());
+    for (ObjectCategory c : kAllCategories) {
+      const CategoryLevel objects = CategoryAt(map, c, int(l));
+      objects.words = static_cast<int32_t>(Join(levels[l].Of(c)).size());
+      objects.count = static_cast<int32_t>(levels[l].Of(c).size());
+    }
   }
   UpdateScaleParameters(map, kCosineFromCentre);
   ComputeZoomThresholds(map);
   AllocateLevelArrays(map);
   for (size_t l = 0; l < levels.size(); ++l) {
-    const LevelContent& c = levels[l];
-    const std::vector<int32_t> area = Join(c.areas), detail = Join(c.details), line = Join(c.polylines),
-                               poi = Join(c.pois);
-    std::copy(area.begin(), area.end(), map.AreaStream[l].get());
-    std::copy(detail.begin(), detail.end(), map.DetailStream[l].get());
-    std::copy(line.begin(), line.end(), map.PolylineStream[l].get());
-    std::copy(poi.begin(), poi.end(), map.PoiStream[l].get());
+    for (ObjectCategory c : kAllCategories) {
+      const std::vector<int32_t> words = Join(levels[l].Of(c));
+      std::copy(words.begin(), words.end(), CategoryAt(map, c, int(l)).stream.get());
+    }
   }
 }
 
@@ -80,20 +80,20 @@ std::vector<int32_t> Words(const WordArray& stream, int32_t words) {
 
 // Word indices of every X that re-projection converts: the two box corners
 // and the vertices of a 7 + 2n record, the point of a 9-word POI record.
-std::vector<int32_t> PointIndices(const std::vector<int32_t>& words, bool poi) {
+std::vector<int32_t> PointIndices(const std::vector<int32_t>& words, RecordShape shape) {
   std::vector<int32_t> xs;
-  for (size_t pos = 0; pos < words.size();) {
-    if (poi) {
-      xs.push_back(static_cast<int32_t>(pos) + kWordVertices);
-      pos += kPoiRecordWords;
+  RecordCursor records(words.data(), static_cast<int32_t>(words.size()), shape);
+  while (records.Next() == RecordStep::Record) {
+    const ObjectRecord& r = records.record();
+    if (shape == RecordShape::FixedPoi) {
+      xs.push_back(r.offset + kWordVertices);
       continue;
     }
-    const int32_t n = words[pos + kWordCount];
-    xs.push_back(static_cast<int32_t>(pos) + kWordMinX);
-    xs.push_back(static_cast<int32_t>(pos) + kWordMaxX);
-    for (int32_t v = 0; v < n; ++v) xs.push_back(static_cast<int32_t>(pos) + kWordVertices + 2 * v);
-    pos += kRecordHeaderWords + 2 * n;
+    xs.push_back(r.offset + kWordMinX);
+    xs.push_back(r.offset + kWordMaxX);
+    for (int32_t v = 0; v < r.vertexCount; ++v) xs.push_back(r.offset + kWordVertices + 2 * v);
   }
+  EXPECT_EQ(records.position(), static_cast<int64_t>(words.size()));
   return xs;
 }
 
@@ -119,20 +119,13 @@ TEST(ChangeProjectionAndPriority, PlainToMercatorKeepsXMovesYAndResetsOnlyTheVie
   ASSERT_TRUE(SetParameters(map, 40, -30, 3.0, &level, 1000));
   map.AllLevels = 1;
 
-  struct Stream {
-    WordArray* stream;
-    int32_t* words;
-    bool poi;
-  };
-  auto streamsOf = [&map](int l) {
-    return std::vector<Stream>{{&map.AreaStream[l], &map.AreaWords[l], false},
-                               {&map.DetailStream[l], &map.DetailWords[l], false},
-                               {&map.PolylineStream[l], &map.PolylineWords[l], false},
-                               {&map.PoiStream[l], &map.PoiWords[l], true}};
-  };
   std::vector<std::vector<int32_t>> before;
-  for (int l = 0; l < 4; ++l)
-    for (const Stream& s : streamsOf(l)) before.push_back(Words(*s.stream, *s.words));
+  for (int l = 0; l < 4; ++l) {
+    for (ObjectCategory c : kAllCategories) {
+      const CategoryLevel objects = CategoryAt(map, c, l);
+      before.push_back(Words(objects.stream, objects.words));
+    }
+  }
   const double cosine = map.CentreCos;
   const double baseScale = map.BaseScale;
 
@@ -157,14 +150,15 @@ TEST(ChangeProjectionAndPriority, PlainToMercatorKeepsXMovesYAndResetsOnlyTheVie
   const double unitsPerOrdinate = 1000000 * cosine * 180.0 / M_PI;
   size_t which = 0;
   for (int l = 0; l < 4; ++l) {
-    for (const Stream& s : streamsOf(l)) {
+    for (ObjectCategory c : kAllCategories) {
+      const CategoryLevel objects = CategoryAt(map, c, l);
       const std::vector<int32_t>& old = before[which++];
-      const std::vector<int32_t> now = Words(*s.stream, *s.words);
+      const std::vector<int32_t> now = Words(objects.stream, objects.words);
       if (l == 3) {
         EXPECT_EQ(now, old) << "level above the highest";
         continue;
       }
-      for (int32_t x : PointIndices(old, s.poi)) {
+      for (int32_t x : PointIndices(old, RecordShapeOf(c))) {
         const int32_t towardZero = old[x] - (old[x] > 0) + (old[x] < 0);
         EXPECT_TRUE(now[x] == old[x] || now[x] == towardZero) << l << " word " << x << ": " << old[x]
                                                               << " became " << now[x];

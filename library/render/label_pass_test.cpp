@@ -63,9 +63,9 @@ using LabelTest = RenderTest;
 
 TEST_F(LabelTest, AreaLabelIsCentredByItsMeasuredExtent) {
   PolygonStyles[0] = Invisible();
-  builder_.Add(Category::Area, 0, {{30, 20}, {70, 20}, {70, 60}, {30, 60}}, "HHHH");
+  builder_.Add(ObjectCategory::Area, 0, {{30, 20}, {70, 20}, {70, 60}, {30, 60}}, "HHHH");
   ASSERT_TRUE(Draw());
-  const DisplayRecord& d = Display(Category::Area, 0);
+  const DisplayRecord& d = Display(ObjectCategory::Area, 0);
   ASSERT_EQ(d.labelVisible, 1);
   EXPECT_EQ(d.labelX, 50);
   EXPECT_EQ(d.labelY, 40);
@@ -85,9 +85,9 @@ TEST_F(LabelTest, AreaLabelIsCentredByItsMeasuredExtent) {
 TEST_F(LabelTest, EdgeLabelStartsAtTheAnchorAndFollowsTheEdge) {
   PolygonStyles[0] = Invisible();
   PolygonStyles[0].labelOnEdge = 1;
-  builder_.Add(Category::Area, 0, {{20, 30}, {90, 30}, {90, 70}}, "HHHH");
+  builder_.Add(ObjectCategory::Area, 0, {{20, 30}, {90, 30}, {90, 70}}, "HHHH");
   ASSERT_TRUE(Draw());
-  const DisplayRecord& d = Display(Category::Area, 0);
+  const DisplayRecord& d = Display(ObjectCategory::Area, 0);
   EXPECT_EQ(d.labelX, 20);
   EXPECT_EQ(d.labelY, 30);
   EXPECT_EQ(d.labelAngle, 0);
@@ -116,12 +116,12 @@ TEST_F(LabelTest, EdgeAnchorsOfPolylinesAndEdgePolygons) {
   PolygonStyles[0] = Invisible();
   PolygonStyles[0].labelOnEdge = 1;
   for (const Case& c : cases) {
-    builder_.Add(Category::Polyline, 0, {c.p1, c.p2, {50, 50}}, "x");
-    builder_.Add(Category::Area, 0, {c.p1, c.p2, {50, 50}}, "x");
+    builder_.Add(ObjectCategory::Polyline, 0, {c.p1, c.p2, {50, 50}}, "x");
+    builder_.Add(ObjectCategory::Area, 0, {c.p1, c.p2, {50, 50}}, "x");
   }
   ASSERT_TRUE(Draw());
   for (int i = 0; i < int(std::size(cases)); ++i) {
-    for (Category cat : {Category::Polyline, Category::Area}) {
+    for (ObjectCategory cat : {ObjectCategory::Polyline, ObjectCategory::Area}) {
       SCOPED_TRACE(testing::Message() << "case " << i << " category " << int(cat));
       const DisplayRecord& d = Display(cat, i);
       EXPECT_EQ(d.labelVisible, 1);
@@ -134,9 +134,9 @@ TEST_F(LabelTest, EdgeAnchorsOfPolylinesAndEdgePolygons) {
 
 TEST_F(LabelTest, PolylineLabelAt450RisesToTheRight) {
   PolylineStyles[0] = Invisible();
-  builder_.Add(Category::Polyline, 0, {{20, 70}, {70, 20}}, "HHHHHH");
+  builder_.Add(ObjectCategory::Polyline, 0, {{20, 70}, {70, 20}}, "HHHHHH");
   ASSERT_TRUE(Draw());
-  EXPECT_EQ(Display(Category::Polyline, 0).labelAngle, 450);
+  EXPECT_EQ(Display(ObjectCategory::Polyline, 0).labelAngle, 450);
   const Ink ink = InkOf(bitmap_);
   ASSERT_TRUE(ink.any());
   // The text runs from its anchor (20, 70) up and to the right.
@@ -152,12 +152,12 @@ TEST_F(LabelTest, PolylineLabelAt450RisesToTheRight) {
 TEST_F(LabelTest, DetailLabelIsLevelAndCentred) {
   PolygonStyles[0] = Invisible();
   map_.AllLevels = 1;
-  builder_.Add(Category::Detail, 0, {{30, 20}, {70, 20}, {70, 60}, {30, 60}}, "HHHH");
+  builder_.Add(ObjectCategory::Detail, 0, {{30, 20}, {70, 20}, {70, 60}, {30, 60}}, "HHHH");
   builder_.Install(map_, 0);
   map_.DetailDisplay[0][0].labelAngle = 450;
   bitmap_.Canvas()->Clear(kBackground);
   ASSERT_TRUE(Redraw());
-  EXPECT_EQ(Display(Category::Detail, 0).labelAngle, 450);
+  EXPECT_EQ(Display(ObjectCategory::Detail, 0).labelAngle, 450);
   const TSize e = MeasureLabel(PolygonStyles[0], 1, "HHHH");
   const Ink ink = InkOf(bitmap_);
   ASSERT_TRUE(ink.any());
@@ -168,7 +168,7 @@ TEST_F(LabelTest, DetailLabelIsLevelAndCentred) {
 
 TEST_F(LabelTest, NoDetailLabelAtDrawingLevelSeven) {
   PolygonStyles[0] = Invisible();
-  builder_.Add(Category::Detail, 0, {{30, 20}, {70, 20}, {70, 60}, {30, 60}}, "HHHH");
+  builder_.Add(ObjectCategory::Detail, 0, {{30, 20}, {70, 20}, {70, 60}, {30, 60}}, "HHHH");
   builder_.Install(map_, 0);
   map_.DetailDisplay[0][0].labelVisible = 1;  // as an earlier drawing left it
   map_.DetailDisplay[0][0].labelX = 50;
@@ -195,14 +195,14 @@ TEST_F(LabelTest, VisibilityFollowsLabelLevelAndScaleLevel) {
       *row = Invisible();
       row->labelLevel = uint8_t(c.labelLevel);
     }
-    builder_.Add(Category::Area, 0, {{30, 20}, {70, 20}, {70, 60}}, "a");
-    builder_.Add(Category::Polyline, 0, {{30, 20}, {70, 20}}, "p");
+    builder_.Add(ObjectCategory::Area, 0, {{30, 20}, {70, 20}, {70, 60}}, "a");
+    builder_.Add(ObjectCategory::Polyline, 0, {{30, 20}, {70, 20}}, "p");
     builder_.Poi(0, {40, 30}, "i");
     SetView(1.0, c.scaleLevel);
     ASSERT_TRUE(Draw());
-    EXPECT_EQ(Display(Category::Area, 0).labelVisible == 1, c.visible);
-    EXPECT_EQ(Display(Category::Polyline, 0).labelVisible == 1, c.visible);
-    EXPECT_EQ(Display(Category::Poi, 0).labelVisible == 1, c.visible);
+    EXPECT_EQ(Display(ObjectCategory::Area, 0).labelVisible == 1, c.visible);
+    EXPECT_EQ(Display(ObjectCategory::Polyline, 0).labelVisible == 1, c.visible);
+    EXPECT_EQ(Display(ObjectCategory::Poi, 0).labelVisible == 1, c.visible);
   }
 }
 
@@ -213,13 +213,13 @@ TEST_F(LabelTest, EmptyLabels) {
   PolylineStyles[0] = Invisible();
   PoiStyles[0] = Invisible();
   PoiStyles[0].width = 99;  // no such icon: nothing of the POI shows
-  builder_.Add(Category::Area, 0, {{30, 20}, {70, 20}, {70, 60}});
-  builder_.Add(Category::Polyline, 0, {{30, 20}, {70, 20}});
+  builder_.Add(ObjectCategory::Area, 0, {{30, 20}, {70, 20}, {70, 60}});
+  builder_.Add(ObjectCategory::Polyline, 0, {{30, 20}, {70, 20}});
   builder_.Poi(0, {40, 30});
   ASSERT_TRUE(Draw());
-  EXPECT_EQ(Display(Category::Area, 0).labelVisible, 0);
-  EXPECT_EQ(Display(Category::Polyline, 0).labelVisible, 0);
-  const DisplayRecord& poi = Display(Category::Poi, 0);
+  EXPECT_EQ(Display(ObjectCategory::Area, 0).labelVisible, 0);
+  EXPECT_EQ(Display(ObjectCategory::Polyline, 0).labelVisible, 0);
+  const DisplayRecord& poi = Display(ObjectCategory::Poi, 0);
   EXPECT_EQ(poi.labelVisible, 1);
   EXPECT_EQ(poi.labelX, 40);
   EXPECT_EQ(poi.labelY, 34);
@@ -337,7 +337,7 @@ TEST_F(LabelTest, UnrenderableFontSizeSkipsOnlyItsOwnLabels) {
   auto build = [&](bool poiLabels) {
     builder_ = LevelBuilder();
     builder_.Poi(row, {10, 10}, poiLabels ? "Cafe" : "");
-    builder_.Add(Category::Polyline, 0, {{10, 50}, {90, 50}}, "Road");
+    builder_.Add(ObjectCategory::Polyline, 0, {{10, 50}, {90, 50}}, "Road");
     builder_.Poi(row, {50, 30}, poiLabels ? "Bar" : "");
   };
   build(false);

@@ -46,7 +46,7 @@ class ControlTest : public RenderTest {
     for (int i = 0; i < 5; ++i) {
       std::vector<Pt> points{{10 + 15 * i, 10}, {20 + 15 * i, 10}, {20 + 15 * i, 20}};
       while (int(points.size()) < sizes[i]) points.push_back({10 + 15 * i, 20});
-      builder_.Add(Category::Area, 0, points);
+      builder_.Add(ObjectCategory::Area, 0, points);
       probe_.probes.push_back({12 + 15 * i, 10});
     }
   }
@@ -82,9 +82,9 @@ TEST_F(ControlTest, EveryPassAndLabelSubPassCallsBack) {
   PolylineStyles[0] = Style(kBlue, kYellow, 8, 6);
   PoiStyles[0] = Style(0, 0, 0);
   map_.AllLevels = 1;  // detail polygons and their labels take part
-  builder_.Add(Category::Area, 0, {{1, 1}, {5, 1}, {5, 5}});
-  builder_.Add(Category::Detail, 0, {{1, 1}, {5, 1}, {5, 5}});
-  builder_.Add(Category::Polyline, 0, {{1, 1}, {5, 1}});
+  builder_.Add(ObjectCategory::Area, 0, {{1, 1}, {5, 1}, {5, 5}});
+  builder_.Add(ObjectCategory::Detail, 0, {{1, 1}, {5, 1}, {5, 5}});
+  builder_.Add(ObjectCategory::Polyline, 0, {{1, 1}, {5, 1}});
   // 12 POIs of 9 words: of positions 0, 9, ..., 99 only 0 is a multiple of 100.
   for (int i = 0; i < 12; ++i) builder_.Poi(0, {10 + i, 10});
   ASSERT_TRUE(DrawWithProbe());
@@ -112,7 +112,7 @@ TEST_F(ControlTest, AbortSetOnEntryDrawsNothingAndCallsNothing) {
 TEST_F(ControlTest, AbortDuringAPassStopsItAndEveryLaterPass) {
   BuildFiveAreas();
   PolylineStyles[0] = Style(kBlue, kBlue, 1);
-  builder_.Add(Category::Polyline, 0, {{0, 60}, {99, 60}});
+  builder_.Add(ObjectCategory::Polyline, 0, {{0, 60}, {99, 60}});
   probe_.abortAtCall = 1;  // set in the callback before the object at word 100
   EXPECT_FALSE(DrawWithProbe());
   EXPECT_EQ(probe_.drawnAtCall.size(), 2u);
@@ -174,7 +174,7 @@ TEST_F(ControlTest, ThrowingCallbackLeavesTheCanvasUnlockedAndNoObjectAlive) {
   PolygonStyles[0] = Style(kGreen, kGreen, 1);
   PolygonStyles[0].labelLevel = 0;
   PoiStyles[0] = Style(0, 0, 0);
-  for (int i = 0; i < 3; ++i) builder_.Add(Category::Area, 0, {{1, 1}, {5, 1}, {5, 5}}, "a");
+  for (int i = 0; i < 3; ++i) builder_.Add(ObjectCategory::Area, 0, {{1, 1}, {5, 1}, {5, 5}}, "a");
   for (int i = 0; i < 101; ++i) builder_.Poi(0, {i % 50, 40}, "p", true);
   // Calls: area pass; POI pass at POIs 0 and 100 (the first selected boxes
   // drawn by then); area label sub-pass; POI label sub-pass at 0 and 100.

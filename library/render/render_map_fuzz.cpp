@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "context/map_context.h"
+#include "context/object_category.h"
 #include "context/type_styles.h"
 #include "platform/graphics.h"
 #include "render/render_map.h"
@@ -21,8 +22,7 @@ constexpr int kBitmapHeight = 48;
 constexpr size_t kMaxWords = 4096;  // per stream; keeps one run short
 
 // One category's stream with counts that need not agree with it.
-void FillCategory(FuzzedDataProvider& in, brinvel::WordArray& stream, int32_t& words, int32_t& count,
-                  brinvel::LabelArray& labels, brinvel::DisplayArray& display, int rows) {
+void FillCategory(FuzzedDataProvider& in, const brinvel::CategoryLevel& objects, int rows) {
   using brinvel::RcString;
   const size_t n = in.ConsumeIntegralInRange<size_t>(0, kMaxWords);
   std::vector<int32_t> w;
@@ -31,19 +31,21 @@ void FillCategory(FuzzedDataProvider& in, brinvel::WordArray& stream, int32_t& w
     // in view; any value now and then.
     w.push_back(in.ConsumeBool() ? in.ConsumeIntegralInRange<int32_t>(-4, 80) : in.ConsumeIntegral<int32_t>());
   }
-  words = int32_t(w.size());
-  count = in.ConsumeIntegralInRange<int32_t>(0, 600);
-  stream.reset();
-  if (words > 0) {
-    stream = std::make_unique<int32_t[]>(w.size());
-    std::copy(w.begin(), w.end(), stream.get());
+  objects.words = int32_t(w.size());
+  objects.count = in.ConsumeIntegralInRange<int32_t>(0, 600);
+  objects.stream.reset();
+  if (objects.words > 0) {
+    objects.stream = std::make_unique<int32_t[]>(w.size());
+    std::copy(w.begin(), w.end(), objects.stream.get());
   }
-  labels.reset();
-  display.reset();
-  if (count > 0) {
-    labels = std::make_unique<brinvel::RcString[]>(size_t(count));
-    display = std::make_unique<brinvel::DisplayRecord[]>(size_t(count));
-    for (int32_t i = 0; i < count; ++i) {
+  objects.labels.reset();
+  objects.display.reset();
+  if (objects.count > 0) {
+    brinvel::LabelArray& labels = objects.labels;
+    brinvel::DisplayArray& display = objects.display;
+    labels = std::make_unique<brinvel::RcString[]>(size_t(objects.count));
+    display = std::make_unique<brinvel::DisplayRecord[]>(size_t(objects.count));
+    for (int32_t i = 0; i < objects.count; ++i) {
       if (i % 3 == 0) labels[i] = RcString("Ab");
       display[i].styleRow = uint16_t(in.ConsumeIntegralInRange<int>(0, rows + 2));
       display[i].selected = in.ConsumeBool() ? 1 : 0;
@@ -71,14 +73,9 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   const int32_t dx = in.ConsumeIntegralInRange<int32_t>(-kBitmapWidth - 4, kBitmapWidth + 4);
   const int32_t dy = in.ConsumeIntegralInRange<int32_t>(-kBitmapHeight - 4, kBitmapHeight + 4);
   const int L = std::clamp(map.CurrentLevel, 0, kLevels - 1);
-  FillCategory(in, map.AreaStream[L], map.AreaWords[L], map.AreaCount[L], map.AreaLabels[L], map.AreaDisplay[L],
-               kPolygonStyleCount);
-  FillCategory(in, map.DetailStream[L], map.DetailWords[L], map.DetailCount[L], map.DetailLabels[L],
-               map.DetailDisplay[L], kPolygonStyleCount);
-  FillCategory(in, map.PolylineStream[L], map.PolylineWords[L], map.PolylineCount[L], map.PolylineLabels[L],
-               map.PolylineDisplay[L], kPolylineStyleCount);
-  FillCategory(in, map.PoiStream[L], map.PoiWords[L], map.PoiCount[L], map.PoiLabels[L], map.PoiDisplay[L],
-               kPoiStyleCount);
+  for (ObjectCategory category : kAllCategories) {
+    FillCategory(in, CategoryAt(map, category, L), StyleTableOf(category).count);
+  }
 
   TBitmap bitmap(kBitmapWidth, kBitmapHeight);
   const uint8_t abortFlag = 0;

@@ -73,10 +73,10 @@ class PanTest : public RenderTest {
     PolylineStyles[1].penStyle = int32_t(PS_DASH);
     PoiStyles[0] = Style(0, 0, 0);
     PoiStyles[0].labelLevel = 0;
-    builder_.Add(Category::Area, 0, {{-40, -30}, {80, -30}, {140, 40}, {60, 120}, {-40, 60}}, "Forest");
-    builder_.Add(Category::Area, 1, {{90, 55}, {110, 55}, {110, 75}, {90, 75}});
-    builder_.Add(Category::Polyline, 0, {{-30, 50}, {130, 50}}, "Road");
-    builder_.Add(Category::Polyline, 1, {{70, -20}, {60, 100}});
+    builder_.Add(ObjectCategory::Area, 0, {{-40, -30}, {80, -30}, {140, 40}, {60, 120}, {-40, 60}}, "Forest");
+    builder_.Add(ObjectCategory::Area, 1, {{90, 55}, {110, 55}, {110, 75}, {90, 75}});
+    builder_.Add(ObjectCategory::Polyline, 0, {{-30, 50}, {130, 50}}, "Road");
+    builder_.Add(ObjectCategory::Polyline, 1, {{70, -20}, {60, 100}});
     builder_.Poi(0, {40, 25}, "Well");   // in the middle whatever the pan
     builder_.Poi(0, {-10, 60}, "Well");  // uncovered by pans to the right
     builder_.Poi(0, {108, 30}, "", true);  // uncovered by pans to the left
@@ -141,9 +141,9 @@ TEST_F(PanTest, MarksReachingIntoAStripAreDrawnAsInAFullDrawing) {
   PolylineStyles[1] = Style(kBlue, kBlue, 1);
   PolylineStyles[1].penStyle = int32_t(PS_DASH);
   PoiStyles[0] = Style(0, 0, 0);
-  builder_.Add(Category::Polyline, 0, {{97, -10}, {97, 90}});          // pixel column 77 after the pan
-  builder_.Add(Category::Polyline, 0, {{-10, 81}, {120, 81}});         // pixel row 61 after the pan
-  builder_.Add(Category::Polyline, 1, {{25, 28}, {60, 28}, {110, 90}});  // dashes run on into the strips
+  builder_.Add(ObjectCategory::Polyline, 0, {{97, -10}, {97, 90}});          // pixel column 77 after the pan
+  builder_.Add(ObjectCategory::Polyline, 0, {{-10, 81}, {120, 81}});         // pixel row 61 after the pan
+  builder_.Add(ObjectCategory::Polyline, 1, {{25, 28}, {60, 28}, {110, 90}});  // dashes run on into the strips
   builder_.Poi(0, {95, 40}, "", true);                                 // pixel 75, 20 after the pan
   const PanResult r = Pan(-20, -15);
   EXPECT_EQ(r.outsideChanged, 0);

@@ -13,7 +13,7 @@ using ShapesTest = RenderTest;
 
 TEST_F(ShapesTest, AreaPolygonFilledWithColor1OutlinedWithColor2) {
   PolygonStyles[0] = Style(kGreen, kBlue, 1);
-  builder_.Add(Category::Area, 0, kSquare);
+  builder_.Add(ObjectCategory::Area, 0, kSquare);
   ASSERT_TRUE(Draw());
   EXPECT_EQ(At(20, 20), kGreen);
   EXPECT_EQ(At(10, 20), kBlue);
@@ -24,10 +24,10 @@ TEST_F(ShapesTest, AreaPolygonFilledWithColor1OutlinedWithColor2) {
 
 TEST_F(ShapesTest, SelectedPolygonsAreFilledRedAndKeepTheirOutline) {
   PolygonStyles[0] = Style(kGreen, kBlue, 1);
-  builder_.Add(Category::Area, 0, kSquare, "", true);
-  builder_.Add(Category::Area, 0, {{50, 10}, {70, 10}, {70, 30}, {50, 30}}, "", false);
+  builder_.Add(ObjectCategory::Area, 0, kSquare, "", true);
+  builder_.Add(ObjectCategory::Area, 0, {{50, 10}, {70, 10}, {70, 30}, {50, 30}}, "", false);
   map_.AllLevels = 1;
-  builder_.Add(Category::Detail, 0, {{10, 50}, {30, 50}, {30, 70}, {10, 70}}, "", true);
+  builder_.Add(ObjectCategory::Detail, 0, {{10, 50}, {30, 50}, {30, 70}, {10, 70}}, "", true);
   ASSERT_TRUE(Draw());
   EXPECT_EQ(At(20, 20), kRed);
   EXPECT_EQ(At(10, 20), kBlue);
@@ -38,7 +38,7 @@ TEST_F(ShapesTest, SelectedPolygonsAreFilledRedAndKeepTheirOutline) {
 
 TEST_F(ShapesTest, WideOutlineAndPenStyleComeFromTheRow) {
   PolygonStyles[0] = Style(kGreen, kBlue, 5);
-  builder_.Add(Category::Area, 0, {{20, 20}, {60, 20}, {60, 60}, {20, 60}});
+  builder_.Add(ObjectCategory::Area, 0, {{20, 20}, {60, 20}, {60, 60}, {20, 60}});
   ASSERT_TRUE(Draw());
   EXPECT_EQ(At(40, 18), kBlue);  // a 5-pixel outline reaches two pixels out
   EXPECT_EQ(At(40, 22), kBlue);
@@ -55,9 +55,9 @@ TEST_F(ShapesTest, PolylineOuterAndInnerLines) {
     SCOPED_TRACE(testing::Message() << c.width << "/" << c.innerWidth);
     builder_ = LevelBuilder();
     PolylineStyles[0] = Style(kBlue, kYellow, c.width, c.innerWidth);
-    builder_.Add(Category::Polyline, 0, {{10, 40}, {90, 40}});
+    builder_.Add(ObjectCategory::Polyline, 0, {{10, 40}, {90, 40}});
     ASSERT_TRUE(Draw());
-    EXPECT_EQ(Display(Category::Polyline, 0).innerLine, c.inner ? 1 : 0);
+    EXPECT_EQ(Display(ObjectCategory::Polyline, 0).innerLine, c.inner ? 1 : 0);
     EXPECT_EQ(CountInColumn(50, kYellow) > 0, c.inner);
     EXPECT_GT(CountInColumn(50, kBlue), 0);  // the outer line shows beside the inner one
     if (c.inner) {
@@ -68,12 +68,12 @@ TEST_F(ShapesTest, PolylineOuterAndInnerLines) {
 
 TEST_F(ShapesTest, SelectedPolylineHasRedOuterAndInnerLines) {
   PolylineStyles[0] = Style(kBlue, kYellow, 8, 6);
-  builder_.Add(Category::Polyline, 0, {{10, 40}, {90, 40}}, "", true);
+  builder_.Add(ObjectCategory::Polyline, 0, {{10, 40}, {90, 40}}, "", true);
   ASSERT_TRUE(Draw());
   EXPECT_EQ(CountInColumn(50, kBlue), 0);
   EXPECT_EQ(CountInColumn(50, kYellow), 0);
   EXPECT_GE(CountInColumn(50, kRed), 7);
-  EXPECT_EQ(Display(Category::Polyline, 0).innerLine, 1);
+  EXPECT_EQ(Display(ObjectCategory::Polyline, 0).innerLine, 1);
 }
 
 TEST_F(ShapesTest, PoiIconIsCentredOnItsPoint) {
@@ -131,8 +131,8 @@ TEST_F(ShapesTest, MinLevelAgainstTheDrawingLevel) {
     PolylineStyles[0].minLevel = c.minLevel;
     PoiStyles[0] = Style(0, 0, 0);
     PoiStyles[0].minLevel = c.minLevel;
-    builder_.Add(Category::Area, 0, kSquare);
-    builder_.Add(Category::Polyline, 0, {{40, 60}, {90, 60}});
+    builder_.Add(ObjectCategory::Area, 0, kSquare);
+    builder_.Add(ObjectCategory::Polyline, 0, {{40, 60}, {90, 60}});
     builder_.Poi(0, {70, 20});
     SetView(1.0, c.scaleLevel);
     map_.AllLevels = c.allLevels;
@@ -154,7 +154,7 @@ TEST_F(ShapesTest, DetailPolygonsOnlyAboveDrawingLevelSeven) {
     SCOPED_TRACE(testing::Message() << "scale " << c.scaleLevel << " all " << int(c.allLevels));
     builder_ = LevelBuilder();
     PolygonStyles[0] = Style(kYellow, kYellow, 1);
-    builder_.Add(Category::Detail, 0, kSquare);
+    builder_.Add(ObjectCategory::Detail, 0, kSquare);
     SetView(1.0, c.scaleLevel);
     map_.AllLevels = c.allLevels;
     ASSERT_TRUE(Draw());
@@ -172,29 +172,29 @@ TEST_F(ShapesTest, RecordsWithTooFewVerticesDrawNothingAndTheWalkGoesOn) {
   PolylineStyles[0].labelLevel = 0;
   PoiStyles[0] = Style(0, 0, 0);
   PoiStyles[0].labelLevel = 0;
-  builder_.Add(Category::Area, 0, {}, "a");
-  builder_.Add(Category::Area, 0, {{50, 50}}, "b");
-  builder_.Add(Category::Area, 0, kSquare, "c");
-  builder_.Add(Category::Polyline, 0, {}, "d");
-  builder_.Add(Category::Polyline, 0, {{50, 50}}, "e");
-  builder_.Add(Category::Polyline, 0, {{40, 70}, {90, 70}}, "f");
-  builder_.AddRecord(Category::Poi, 0, {0, 0, 0, 60, 20, 60, 20, 60, 20}, "g");
+  builder_.Add(ObjectCategory::Area, 0, {}, "a");
+  builder_.Add(ObjectCategory::Area, 0, {{50, 50}}, "b");
+  builder_.Add(ObjectCategory::Area, 0, kSquare, "c");
+  builder_.Add(ObjectCategory::Polyline, 0, {}, "d");
+  builder_.Add(ObjectCategory::Polyline, 0, {{50, 50}}, "e");
+  builder_.Add(ObjectCategory::Polyline, 0, {{40, 70}, {90, 70}}, "f");
+  builder_.AddRecord(ObjectCategory::Poi, 0, {0, 0, 0, 60, 20, 60, 20, 60, 20}, "g");
   builder_.Poi(0, {80, 20}, "h");
   ASSERT_TRUE(Draw());
   for (int i : {0, 1}) {
-    EXPECT_EQ(Display(Category::Area, i).labelVisible, 0);
-    EXPECT_EQ(Display(Category::Polyline, i).labelVisible, 0);
-    EXPECT_EQ(Display(Category::Polyline, i).innerLine, 0);
+    EXPECT_EQ(Display(ObjectCategory::Area, i).labelVisible, 0);
+    EXPECT_EQ(Display(ObjectCategory::Polyline, i).labelVisible, 0);
+    EXPECT_EQ(Display(ObjectCategory::Polyline, i).innerLine, 0);
   }
-  EXPECT_EQ(Display(Category::Poi, 0).labelVisible, 0);
+  EXPECT_EQ(Display(ObjectCategory::Poi, 0).labelVisible, 0);
   EXPECT_EQ(At(50, 50), kBackground);
   EXPECT_EQ(At(60, 20), kBackground);
   EXPECT_EQ(At(20, 20), kGreen);
   EXPECT_EQ(At(60, 70), kYellow);
   EXPECT_EQ(At(80, 20), kIconColor);
-  EXPECT_EQ(Display(Category::Area, 2).labelVisible, 1);
-  EXPECT_EQ(Display(Category::Polyline, 2).labelVisible, 1);
-  EXPECT_EQ(Display(Category::Poi, 1).labelVisible, 1);
+  EXPECT_EQ(Display(ObjectCategory::Area, 2).labelVisible, 1);
+  EXPECT_EQ(Display(ObjectCategory::Polyline, 2).labelVisible, 1);
+  EXPECT_EQ(Display(ObjectCategory::Poi, 1).labelVisible, 1);
 }
 
 // A detail polygon reads only its first vertex (its label goes to the box
@@ -204,17 +204,17 @@ TEST_F(ShapesTest, DetailPolygonWithOneVertexIsDrawnAndLabelledAtItsBoxCentre) {
   PolygonStyles[0] = Style(kGreen, kBlue, 1);
   PolygonStyles[0].labelLevel = 0;
   map_.AllLevels = 1;
-  builder_.Add(Category::Detail, 0, {}, "a");
+  builder_.Add(ObjectCategory::Detail, 0, {}, "a");
   // One vertex at (50, 50) with a box from (40, 20) to (61, 31).
-  builder_.AddRecord(Category::Detail, 0, {0, 1, 0, 40, 20, 61, 31, 50, 50}, "b");
-  builder_.Add(Category::Detail, 0, kSquare, "c");
+  builder_.AddRecord(ObjectCategory::Detail, 0, {0, 1, 0, 40, 20, 61, 31, 50, 50}, "b");
+  builder_.Add(ObjectCategory::Detail, 0, kSquare, "c");
   ASSERT_TRUE(Draw());
-  EXPECT_EQ(Display(Category::Detail, 0).labelVisible, 0);
-  const DisplayRecord& one = Display(Category::Detail, 1);
+  EXPECT_EQ(Display(ObjectCategory::Detail, 0).labelVisible, 0);
+  const DisplayRecord& one = Display(ObjectCategory::Detail, 1);
   EXPECT_EQ(one.labelVisible, 1);
   EXPECT_EQ(one.labelX, 50);
   EXPECT_EQ(one.labelY, 25);
-  EXPECT_EQ(Display(Category::Detail, 2).labelVisible, 1);
+  EXPECT_EQ(Display(ObjectCategory::Detail, 2).labelVisible, 1);
   EXPECT_EQ(At(14, 14), kGreen);
 }
 
@@ -224,20 +224,41 @@ TEST_F(ShapesTest, DetailPolygonWithOneVertexIsDrawnAndLabelledAtItsBoxCentre) {
 TEST_F(ShapesTest, RecordOverrunningItsStreamEndsTheWalk) {
   PolygonStyles[0] = Style(kGreen, kBlue, 1);
   PolygonStyles[0].labelLevel = 0;
-  builder_.Add(Category::Area, 0, kSquare, "a");
-  builder_.AddRecord(Category::Area, 0, {0, 1000, 0, 50, 50, 60, 60, 50, 50, 60, 60}, "b");
+  builder_.Add(ObjectCategory::Area, 0, kSquare, "a");
+  builder_.AddRecord(ObjectCategory::Area, 0, {0, 1000, 0, 50, 50, 60, 60, 50, 50, 60, 60}, "b");
   builder_.Install(map_, 0);
   map_.AreaDisplay[0][1].labelVisible = 1;  // left over from an earlier drawing
   bitmap_.Canvas()->Clear(kBackground);
   ASSERT_TRUE(Redraw());
   EXPECT_EQ(At(14, 14), kGreen);  // away from the label at the centre
-  EXPECT_EQ(Display(Category::Area, 0).labelVisible, 1);
-  EXPECT_EQ(Display(Category::Area, 1).labelVisible, 0);
+  EXPECT_EQ(Display(ObjectCategory::Area, 0).labelVisible, 1);
+  EXPECT_EQ(Display(ObjectCategory::Area, 1).labelVisible, 0);
+}
+
+// A POI record is always 9 words, but one whose vertex word is negative ends
+// the POI pass as a damaged record does: it and the POIs after it are not
+// drawn, and keep no label of an earlier drawing.
+TEST_F(ShapesTest, PoiWithANegativeVertexWordEndsThePoiPass) {
+  PoiStyles[0] = Style(0, 0, 0);
+  PoiStyles[0].labelLevel = 0;
+  builder_.Poi(0, {20, 20}, "a");
+  builder_.AddRecord(ObjectCategory::Poi, 0, {0, -1, 0, 50, 20, 50, 20, 50, 20}, "b");
+  builder_.Poi(0, {80, 20}, "c");
+  builder_.Install(map_, 0);
+  for (int i : {1, 2}) map_.PoiDisplay[0][i].labelVisible = 1;  // left over from an earlier drawing
+  bitmap_.Canvas()->Clear(kBackground);
+  ASSERT_TRUE(Redraw());
+  EXPECT_EQ(At(20, 20), kIconColor);
+  EXPECT_EQ(At(50, 20), kBackground);
+  EXPECT_EQ(At(80, 20), kBackground);
+  EXPECT_EQ(Display(ObjectCategory::Poi, 0).labelVisible, 1);
+  EXPECT_EQ(Display(ObjectCategory::Poi, 1).labelVisible, 0);
+  EXPECT_EQ(Display(ObjectCategory::Poi, 2).labelVisible, 0);
 }
 
 TEST_F(ShapesTest, StyleRowOutsideTheTableUsesTheFallbackRow) {
   PolygonStyles[kPolygonStyleCount - 1] = Style(kYellow, kYellow, 1);
-  builder_.Add(Category::Area, 60000, kSquare);
+  builder_.Add(ObjectCategory::Area, 60000, kSquare);
   ASSERT_TRUE(Draw());
   EXPECT_EQ(At(20, 20), kYellow);
 }
@@ -245,10 +266,10 @@ TEST_F(ShapesTest, StyleRowOutsideTheTableUsesTheFallbackRow) {
 TEST_F(ShapesTest, DrawnInStreamOrderSoLaterObjectsCoverEarlierOnes) {
   PolygonStyles[0] = Style(kGreen, kGreen, 1);
   PolygonStyles[1] = Style(kBlue, kBlue, 1);
-  builder_.Add(Category::Area, 0, kSquare);
-  builder_.Add(Category::Area, 1, {{20, 20}, {40, 20}, {40, 40}, {20, 40}});
+  builder_.Add(ObjectCategory::Area, 0, kSquare);
+  builder_.Add(ObjectCategory::Area, 1, {{20, 20}, {40, 20}, {40, 40}, {20, 40}});
   PolylineStyles[0] = Style(kYellow, kYellow, 3);
-  builder_.Add(Category::Polyline, 0, {{0, 25}, {50, 25}});
+  builder_.Add(ObjectCategory::Polyline, 0, {{0, 25}, {50, 25}});
   ASSERT_TRUE(Draw());
   EXPECT_EQ(At(15, 15), kGreen);
   EXPECT_EQ(At(25, 28), kBlue);

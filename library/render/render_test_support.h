@@ -13,6 +13,7 @@
 #include <vector>
 
 #include "context/map_context.h"
+#include "context/object_category.h"
 #include "context/type_styles.h"
 #include "platform/gdi.h"
 #include "platform/graphics.h"
@@ -51,13 +52,11 @@ inline TypeStyle Style(Colorref color1, Colorref color2, int32_t width, int32_t 
   return s;
 }
 
-enum class Category { Area, Detail, Polyline, Poi };
-
 // One level's objects, installed into a map with exactly sized arrays so that
 // the sanitizer catches any read outside a stream.
 class LevelBuilder {
  public:
-  int Add(Category c, int styleRow, const std::vector<Pt>& points, const std::string& label = "",
+  int Add(ObjectCategory c, int styleRow, const std::vector<Pt>& points, const std::string& label = "",
           bool selected = false) {
     std::vector<int32_t> record{0, int32_t(points.size()), 0, 0, 0, 0, 0};
     if (!points.empty()) {
@@ -77,12 +76,12 @@ class LevelBuilder {
     return AddRecord(c, styleRow, record, label, selected);
   }
   int Poi(int styleRow, Pt p, const std::string& label = "", bool selected = false) {
-    return AddRecord(Category::Poi, styleRow, {0, 1, 0, p.x, p.y, p.x, p.y, p.x, p.y}, label, selected);
+    return AddRecord(ObjectCategory::Poi, styleRow, {0, 1, 0, p.x, p.y, p.x, p.y, p.x, p.y}, label, selected);
   }
   // A record as given, damaged ones included.
-  int AddRecord(Category c, int styleRow, const std::vector<int32_t>& record, const std::string& label = "",
+  int AddRecord(ObjectCategory c, int styleRow, const std::vector<int32_t>& record, const std::string& label = "",
                 bool selected = false) {
-    Part& part = parts_[int(c)];
+    Part& part = parts_[IndexOf(c)];
     part.words.insert(part.words.end(), record.begin(), record.end());
     part.labels.push_back(label);
     DisplayRecord d{};
@@ -93,14 +92,7 @@ class LevelBuilder {
   }
 
   void Install(MapContext& map, int level) const {
-    InstallPart(parts_[0], map.AreaStream[level], map.AreaWords[level], map.AreaCount[level], map.AreaLabels[level],
-                map.AreaDisplay[level]);
-    InstallPart(parts_[1], map.DetailStream[level], map.DetailWords[level], map.DetailCount[level],
-                map.DetailLabels[level], map.DetailDisplay[level]);
-    InstallPart(parts_[2], map.PolylineStream[level], map.PolylineWords[level], map.PolylineCount[level],
-                map.PolylineLabels[level], map.PolylineDisplay[level]);
-    InstallPart(parts_[3], map.PoiStream[level], map.PoiWords[level], map.PoiCount[level], map.PoiLabels[level],
-                map.PoiDisplay[level]);
+    for (ObjectCategory c : kAllCategories) InstallPart(parts_[IndexOf(c)], CategoryAt(map, c, level));
   }
 
  private:
@@ -109,27 +101,26 @@ class LevelBuilder {
     std::vector<std::string> labels;
     std::vector<DisplayRecord> display;
   };
-  static void InstallPart(const Part& p, WordArray& stream, int32_t& words, int32_t& count, LabelArray& labels,
-                          DisplayArray& display) {
-    words = int32_t(p.words.size());
-    count = int32_t(p.display.size());
-    stream.reset();
-    labels.reset();
-    display.reset();
-    if (words > 0) {
-      stream = std::make_unique<int32_t[]>(p.words.size());
-      std::copy(p.words.begin(), p.words.end(), stream.get());
+  static void InstallPart(const Part& p, const CategoryLevel& objects) {
+    objects.words = int32_t(p.words.size());
+    objects.count = int32_t(p.display.size());
+    objects.stream.reset();
+    objects.labels.reset();
+    objects.display.reset();
+    if (objects.words > 0) {
+      objects.stream = std::make_unique<int32_t[]>(p.words.size());
+      std::copy(p.words.begin(), p.words.end(), objects.stream.get());
     }
-    if (count > 0) {
-      labels = std::make_unique<RcString[]>(p.labels.size());
-      display = std::make_unique<DisplayRecord[]>(p.display.size());
+    if (objects.count > 0) {
+      objects.labels = std::make_unique<RcString[]>(p.labels.size());
+      objects.display = std::make_unique<DisplayRecord[]>(p.display.size());
       for (size_t i = 0; i < p.display.size(); ++i) {
-        labels[i] = p.labels[i];
-        display[i] = p.display[i];
+        objects.labels[i] = p.labels[i];
+        objects.display[i] = p.display[i];
       }
     }
   }
-  std::array<Part, 4> parts_;
+  std::array<Part, kCategoryCount> parts_;
 };
 
 // Icons of 16 x 16 pixels: magenta (transparent) with a 4 x 4 block of
@@ -205,15 +196,7 @@ class RenderTest : public ::testing::Test {
     for (int y = 0; y < bitmap_.Height(); ++y) n += bitmap_.Pixel(x, y) == c;
     return n;
   }
-  const DisplayRecord& Display(Category c, int index) const {
-    switch (c) {
-      case Category::Area: return map_.AreaDisplay[0][index];
-      case Category::Detail: return map_.DetailDisplay[0][index];
-      case Category::Polyline: return map_.PolylineDisplay[0][index];
-      case Category::Poi: break;
-    }
-    return map_.PoiDisplay[0][index];
-  }
+  const DisplayRecord& Display(ObjectCategory c, int index) const { return CategoryAt(map_, c, 0).display[index]; }
 
   MapContext map_;
   LevelBuilder builder_;

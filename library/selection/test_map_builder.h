@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "context/map_context.h"
+#include "context/object_category.h"
 #include "projection/map_grid.h"
 
 namespace brinvel::testmaps {
@@ -22,31 +23,20 @@ constexpr double kUnitScaleBase = kPi;
 class HandMap {
  public:
   HandMap& Poi(int level, int32_t type, int32_t x, int32_t y, const std::string& label = "") {
-    Level& l = At(level);
-    Append(l.poi, type, {{x, y}});
-    l.poiLabels.push_back(label);
-    return *this;
+    return Add(ObjectCategory::Poi, level, type, {{x, y}}, label);
   }
   HandMap& Polyline(int level, int32_t type, const Points& points, const std::string& label = "") {
-    Level& l = At(level);
-    Append(l.polyline, type, points);
-    l.polylineLabels.push_back(label);
-    return *this;
+    return Add(ObjectCategory::Polyline, level, type, points, label);
   }
   HandMap& Area(int level, int32_t type, const Points& points, const std::string& label = "") {
     Level& l = At(level);
-    if (type == kCoverageTypeCode) l.coverage.push_back(static_cast<int32_t>(l.area.size()));
-    Append(l.area, type, points);
-    l.areaLabels.push_back(label);
-    return *this;
+    const Part& areas = l.parts[IndexOf(ObjectCategory::Area)];
+    if (type == kCoverageTypeCode) l.coverage.push_back(static_cast<int32_t>(areas.words.size()));
+    return Add(ObjectCategory::Area, level, type, points, label);
   }
   HandMap& Detail(int level, int32_t type, const Points& points, const std::string& label = "",
                   const std::string& description = "") {
-    Level& l = At(level);
-    Append(l.detail, type, points);
-    l.detailLabels.push_back(label);
-    l.detailDescriptions.push_back(description);
-    return *this;
+    return Add(ObjectCategory::Detail, level, type, points, label, description);
   }
 
   // The map with every stream, label and display record in place, levels
@@ -57,32 +47,24 @@ class HandMap {
     map->LowestLevel = lowest_ <= highest_ ? lowest_ : 0;
     map->HighestLevel = lowest_ <= highest_ ? highest_ : 0;
     for (int l = 0; l < kLevels; ++l) {
-      const Level& s = levels_[l];
-      map->AreaWords[l] = static_cast<int32_t>(s.area.size());
-      map->DetailWords[l] = static_cast<int32_t>(s.detail.size());
-      map->PolylineWords[l] = static_cast<int32_t>(s.polyline.size());
-      map->PoiWords[l] = static_cast<int32_t>(s.poi.size());
-      map->AreaCount[l] = static_cast<int32_t>(s.areaLabels.size());
-      map->DetailCount[l] = static_cast<int32_t>(s.detailLabels.size());
-      map->PolylineCount[l] = static_cast<int32_t>(s.polylineLabels.size());
-      map->PoiCount[l] = static_cast<int32_t>(s.poiLabels.size());
-      map->CoverageCount[l] = static_cast<int32_t>(s.coverage.size());
+      for (ObjectCategory c : kAllCategories) {
+        const Part& part = levels_[l].parts[IndexOf(c)];
+        const CategoryLevel objects = CategoryAt(*map, c, l);
+        objects.words = static_cast<int32_t>(part.words.size());
+        objects.count = static_cast<int32_t>(part.labels.size());
+      }
+      map->CoverageCount[l] = static_cast<int32_t>(levels_[l].coverage.size());
     }
     AllocateLevelArrays(*map);
     for (int l = 0; l < kLevels; ++l) {
-      const Level& s = levels_[l];
-      std::copy(s.area.begin(), s.area.end(), map->AreaStream[l].get());
-      std::copy(s.detail.begin(), s.detail.end(), map->DetailStream[l].get());
-      std::copy(s.polyline.begin(), s.polyline.end(), map->PolylineStream[l].get());
-      std::copy(s.poi.begin(), s.poi.end(), map->PoiStream[l].get());
-      std::copy(s.coverage.begin(), s.coverage.end(), map->Coverage[l].get());
-      for (size_t i = 0; i < s.areaLabels.size(); ++i) map->AreaLabels[l][i] = s.areaLabels[i];
-      for (size_t i = 0; i < s.polylineLabels.size(); ++i) map->PolylineLabels[l][i] = s.polylineLabels[i];
-      for (size_t i = 0; i < s.poiLabels.size(); ++i) map->PoiLabels[l][i] = s.poiLabels[i];
-      for (size_t i = 0; i < s.detailLabels.size(); ++i) {
-        map->DetailLabels[l][i] = s.detailLabels[i];
-        map->DetailDescriptions[l][i] = s.detailDescriptions[i];
+      for (ObjectCategory c : kAllCategories) {
+        const Part& part = levels_[l].parts[IndexOf(c)];
+        const CategoryLevel objects = CategoryAt(*map, c, l);
+        std::copy(part.words.begin(), part.words.end(), objects.stream.get());
+        for (size_t i = 0; i < part.labels.size(); ++i) objects.labels[i] = part.labels[i];
+        for (size_t i = 0; i < part.descriptions.size(); ++i) (*objects.descriptions)[i] = part.descriptions[i];
       }
+      std::copy(levels_[l].coverage.begin(), levels_[l].coverage.end(), map->Coverage[l].get());
     }
     BuildDisplayRecords(*map);
     map->BaseScale = kUnitScaleBase;
@@ -101,15 +83,29 @@ class HandMap {
   }
 
  private:
+  // One category of one level: its records, labels and (detail) descriptions.
+  struct Part {
+    std::vector<int32_t> words;
+    std::vector<std::string> labels, descriptions;
+  };
   struct Level {
-    std::vector<int32_t> area, detail, polyline, poi, coverage;
-    std::vector<std::string> areaLabels, detailLabels, detailDescriptions, polylineLabels, poiLabels;
+    Part parts[kCategoryCount];
+    std::vector<int32_t> coverage;
   };
 
   Level& At(int level) {
     lowest_ = std::min(lowest_, level);
     highest_ = std::max(highest_, level);
     return levels_[level];
+  }
+
+  HandMap& Add(ObjectCategory category, int level, int32_t type, const Points& points, const std::string& label,
+               const std::string& description = "") {
+    Part& part = At(level).parts[IndexOf(category)];
+    Append(part.words, type, points);
+    part.labels.push_back(label);
+    if (HasDescriptions(category)) part.descriptions.push_back(description);
+    return *this;
   }
 
   static void Append(std::vector<int32_t>& stream, int32_t type, const Points& points) {

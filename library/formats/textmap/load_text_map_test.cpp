@@ -10,6 +10,7 @@
 #include <string>
 #include <vector>
 
+#include "context/object_category.h"
 #include "formats/textmap/textmap_test_support.h"
 #include "projection/projection.h"
 
@@ -38,12 +39,11 @@ std::string Describe(const MapContext& map) {
       }
       out << "\n";
     };
-    stream("area", map.AreaStream[level], map.AreaWords[level], map.AreaCount[level], map.AreaLabels[level], nullptr);
-    stream("detail", map.DetailStream[level], map.DetailWords[level], map.DetailCount[level],
-           map.DetailLabels[level], &map.DetailDescriptions[level]);
-    stream("line", map.PolylineStream[level], map.PolylineWords[level], map.PolylineCount[level],
-           map.PolylineLabels[level], nullptr);
-    stream("poi", map.PoiStream[level], map.PoiWords[level], map.PoiCount[level], map.PoiLabels[level], nullptr);
+    const char* const names[kCategoryCount] = {"area", "detail", "line", "poi"};
+    for (ObjectCategory c : kAllCategories) {
+      const ConstCategoryLevel objects = CategoryAt(map, c, level);
+      stream(names[IndexOf(c)], objects.stream, objects.words, objects.count, objects.labels, objects.descriptions);
+    }
     out << "coverage";
     for (int32_t i = 0; i < map.CoverageCount[level]; ++i) out << " " << map.Coverage[level][i];
     out << "\n";

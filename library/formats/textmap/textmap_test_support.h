@@ -12,6 +12,7 @@
 #include <vector>
 
 #include "context/map_context.h"
+#include "context/record_cursor.h"
 #include "formats/textmap/load_check.h"
 
 namespace brinvel {
@@ -47,12 +48,14 @@ inline std::vector<int32_t> RecordAt(const int32_t* stream, int32_t offset, bool
   return std::vector<int32_t>(stream + offset, stream + offset + words);
 }
 
-// Offsets of the records of a stream in order.
+// Offsets of the records of a stream in order; the stream must walk out to
+// its word count.
 inline std::vector<int32_t> RecordOffsets(const int32_t* stream, int32_t words, bool poi = false) {
   std::vector<int32_t> offsets;
-  for (int32_t at = 0; at < words; at += poi ? kPoiRecordWords : kRecordHeaderWords + 2 * stream[at + kWordCount]) {
-    offsets.push_back(at);
-  }
+  RecordCursor records(stream, words, poi ? RecordShape::FixedPoi : RecordShape::Counted);
+  RecordStep step;
+  while ((step = records.Next()) == RecordStep::Record) offsets.push_back(records.record().offset);
+  EXPECT_EQ(step, RecordStep::End);
   return offsets;
 }
 

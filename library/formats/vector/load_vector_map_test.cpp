@@ -11,6 +11,7 @@
 #include <string>
 #include <vector>
 
+#include "context/object_category.h"
 #include "formats/vector/save_vector_map.h"
 #include "formats/vector/vector_format.h"
 #include "formats/vector/vector_test_maps.h"
@@ -56,27 +57,19 @@ void ExpectSameStoredMap(const MapContext& saved, const MapContext& read) {
                                            {read.West, saved.West},         {read.South, saved.South},
                                            {read.CentreLon, saved.CentreLon}, {read.CentreLat, saved.CentreLat}};
   for (auto [got, was] : box) EXPECT_EQ(got, DecodeDegrees(EncodeDegrees(was))) << was;
+  const char* const names[kCategoryCount] = {"area", "detail", "line", "poi"};
   for (int l = 0; l <= saved.HighestLevel; ++l) {
-    ASSERT_EQ(read.AreaWords[l], saved.AreaWords[l]) << l;
-    ASSERT_EQ(read.DetailWords[l], saved.DetailWords[l]) << l;
-    ASSERT_EQ(read.PolylineWords[l], saved.PolylineWords[l]) << l;
-    ASSERT_EQ(read.PoiWords[l], saved.PoiWords[l]) << l;
-    ASSERT_EQ(read.AreaCount[l], saved.AreaCount[l]) << l;
-    ASSERT_EQ(read.DetailCount[l], saved.DetailCount[l]) << l;
-    ASSERT_EQ(read.PolylineCount[l], saved.PolylineCount[l]) << l;
-    ASSERT_EQ(read.PoiCount[l], saved.PoiCount[l]) << l;
+    for (ObjectCategory c : kAllCategories) {
+      const ConstCategoryLevel was = CategoryAt(saved, c, l);
+      const ConstCategoryLevel got = CategoryAt(read, c, l);
+      ASSERT_EQ(got.words, was.words) << names[IndexOf(c)] << " " << l;
+      ASSERT_EQ(got.count, was.count) << names[IndexOf(c)] << " " << l;
+      ExpectWords(got.stream, was.stream, was.words, names[IndexOf(c)], l);
+      ExpectLabels(got.labels, was.labels, was.count, names[IndexOf(c)], l);
+      if (was.descriptions != nullptr) ExpectLabels(*got.descriptions, *was.descriptions, was.count, "description", l);
+    }
     ASSERT_EQ(read.CoverageCount[l], saved.CoverageCount[l]) << l;
-    ExpectWords(read.AreaStream[l], saved.AreaStream[l], saved.AreaWords[l], "area", l);
-    ExpectWords(read.DetailStream[l], saved.DetailStream[l], saved.DetailWords[l], "detail", l);
-    ExpectWords(read.PolylineStream[l], saved.PolylineStream[l], saved.PolylineWords[l], "line", l);
-    ExpectWords(read.PoiStream[l], saved.PoiStream[l], saved.PoiWords[l], "poi", l);
     ExpectWords(read.Coverage[l], saved.Coverage[l], saved.CoverageCount[l], "coverage", l);
-    ExpectLabels(read.AreaLabels[l], saved.AreaLabels[l], saved.AreaCount[l], "area", l);
-    ExpectLabels(read.DetailLabels[l], saved.DetailLabels[l], saved.DetailCount[l], "detail", l);
-    ExpectLabels(read.DetailDescriptions[l], saved.DetailDescriptions[l], saved.DetailCount[l],
-                 "description", l);
-    ExpectLabels(read.PolylineLabels[l], saved.PolylineLabels[l], saved.PolylineCount[l], "line", l);
-    ExpectLabels(read.PoiLabels[l], saved.PoiLabels[l], saved.PoiCount[l], "poi", l);
   }
 }
 

@@ -16,6 +16,7 @@
 #include <vector>
 
 #include "context/map_context.h"
+#include "context/object_category.h"
 
 namespace brinvel::testing {
 
@@ -27,31 +28,20 @@ class MapBuilder {
  public:
   MapBuilder& Area(int level, int32_t type, const Points& points, const std::string& label = "") {
     Level& l = levels_[level];
-    if (type == kCoverageTypeCode) l.coverage.push_back(int32_t(l.area.size()));
-    Append(l.area, type, points);
-    l.areaLabels.push_back(label);
-    return Touch(level);
+    const Part& areas = l.parts[IndexOf(ObjectCategory::Area)];
+    if (type == kCoverageTypeCode) l.coverage.push_back(int32_t(areas.words.size()));
+    return Add(ObjectCategory::Area, level, type, points, label);
   }
   MapBuilder& Detail(int level, int32_t type, const Points& points, const std::string& label = "",
                      const std::string& description = "") {
-    Level& l = levels_[level];
-    Append(l.detail, type, points);
-    l.detailLabels.push_back(label);
-    l.detailDescriptions.push_back(description);
-    return Touch(level);
+    return Add(ObjectCategory::Detail, level, type, points, label, description);
   }
   MapBuilder& Polyline(int level, int32_t type, const Points& points,
                        const std::string& label = "") {
-    Level& l = levels_[level];
-    Append(l.polyline, type, points);
-    l.polylineLabels.push_back(label);
-    return Touch(level);
+    return Add(ObjectCategory::Polyline, level, type, points, label);
   }
   MapBuilder& Poi(int level, int32_t type, int32_t x, int32_t y, const std::string& label = "") {
-    Level& l = levels_[level];
-    Append(l.poi, type, {{x, y}});
-    l.poiLabels.push_back(label);
-    return Touch(level);
+    return Add(ObjectCategory::Poi, level, type, {{x, y}}, label);
   }
 
   std::unique_ptr<MapContext> Build() const {
@@ -71,27 +61,37 @@ class MapBuilder {
     map->LowestLevel = lowest_;
     map->HighestLevel = highest_;
     for (int l = 0; l < kLevels; ++l) {
-      const Level& s = levels_[l];
-      map->AreaWords[l] = Words(map->AreaStream[l], s.area);
-      map->DetailWords[l] = Words(map->DetailStream[l], s.detail);
-      map->PolylineWords[l] = Words(map->PolylineStream[l], s.polyline);
-      map->PoiWords[l] = Words(map->PoiStream[l], s.poi);
-      map->CoverageCount[l] = Words(map->Coverage[l], s.coverage);
-      map->AreaCount[l] = Labels(map->AreaLabels[l], s.areaLabels);
-      map->DetailCount[l] = Labels(map->DetailLabels[l], s.detailLabels);
-      Labels(map->DetailDescriptions[l], s.detailDescriptions);
-      map->PolylineCount[l] = Labels(map->PolylineLabels[l], s.polylineLabels);
-      map->PoiCount[l] = Labels(map->PoiLabels[l], s.poiLabels);
+      for (ObjectCategory c : kAllCategories) {
+        const Part& part = levels_[l].parts[IndexOf(c)];
+        const CategoryLevel objects = CategoryAt(*map, c, l);
+        objects.words = Words(objects.stream, part.words);
+        objects.count = Labels(objects.labels, part.labels);
+        if (objects.descriptions != nullptr) Labels(*objects.descriptions, part.descriptions);
+      }
+      map->CoverageCount[l] = Words(map->Coverage[l], levels_[l].coverage);
     }
     return map;
   }
 
  private:
-  struct Level {
-    std::vector<int32_t> area, detail, polyline, poi, coverage;
-    std::vector<std::string> areaLabels, detailLabels, detailDescriptions, polylineLabels,
-        poiLabels;
+  // One category of one level: its records, labels and (detail) descriptions.
+  struct Part {
+    std::vector<int32_t> words;
+    std::vector<std::string> labels, descriptions;
   };
+  struct Level {
+    Part parts[kCategoryCount];
+    std::vector<int32_t> coverage;
+  };
+
+  MapBuilder& Add(ObjectCategory category, int level, int32_t type, const Points& points,
+                  const std::string& label, const std::string& description = "") {
+    Part& part = levels_[level].parts[IndexOf(category)];
+    Append(part.words, type, points);
+    part.labels.push_back(label);
+    if (HasDescriptions(category)) part.descriptions.push_back(description);
+    return Touch(level);
+  }
 
   MapBuilder& Touch(int level) {
     if (lowest_ > level) lowest_ = level;
