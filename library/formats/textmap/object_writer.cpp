@@ -98,17 +98,16 @@ bool ObjectWriter::AddCoverage(int level, int32_t offset) {
 
 void ObjectWriter::Finish() {
   for (int level = 0; level < kLevels; ++level) {
-    // Each bucket's cursor has moved over exactly the objects of its
-    // priority, so the last one stands at the end of the stream.
-    if (reserved_words_[IndexOf(ObjectCategory::Area)][level] > 0 && buckets_.polygonCount > 0) {
-      const PriorityBucket& last = buckets_.polygonTables[level][buckets_.polygonCount - 1];
-      map_.AreaWords[level] = last.firstOffset;
-      map_.AreaCount[level] = last.firstIndex;
-    }
-    if (reserved_words_[IndexOf(ObjectCategory::Polyline)][level] > 0 && buckets_.polylineCount > 0) {
-      const PriorityBucket& last = buckets_.polylineTables[level][buckets_.polylineCount - 1];
-      map_.PolylineWords[level] = last.firstOffset;
-      map_.PolylineCount[level] = last.firstIndex;
+    for (ObjectCategory category : {ObjectCategory::Area, ObjectCategory::Polyline}) {
+      const bool areas = category == ObjectCategory::Area;
+      const int count = areas ? buckets_.polygonCount : buckets_.polylineCount;
+      if (reserved_words_[IndexOf(category)][level] <= 0 || count <= 0) continue;
+      // Each bucket's cursor has moved over exactly the objects of its
+      // priority, so the last one stands at the end of the stream.
+      const PriorityBucket& last = (areas ? buckets_.polygonTables : buckets_.polylineTables)[level][count - 1];
+      const CategoryLevel objects = CategoryAt(map_, category, level);
+      objects.words = last.firstOffset;
+      objects.count = last.firstIndex;
     }
   }
 }

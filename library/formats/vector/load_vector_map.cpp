@@ -177,14 +177,11 @@ bool LoadVectorMap(MapContext& map, const unsigned char* image, int32_t size) {
   map.Projection = static_cast<uint8_t>(w[kHdrProjection] & 0xFF);
   map.LevelCount = w[kHdrLevelCount];
 
-  const int32_t levelZeroWords =
-      VectorCheckWord(map.AreaWords[0], map.DetailWords[0], map.PolylineWords[0], map.PoiWords[0]);
+  const int32_t levelZeroWords = VectorCheckWord(map);
   if (w[kHdrCheckWord] != levelZeroWords) return false;
   // The size test of the format, in the 32-bit arithmetic it was defined with.
-  const uint32_t sizeTest = uint32_t(w[kHdrNameLength]) + uint32_t(w[kHdrCopyrightLength]) +
-                            4u * uint32_t(levelZeroWords) + uint32_t(map.AreaCount[0]) +
-                            uint32_t(map.DetailCount[0]) + uint32_t(map.PolylineCount[0]) +
-                            uint32_t(map.PoiCount[0]);
+  uint32_t sizeTest = uint32_t(w[kHdrNameLength]) + uint32_t(w[kHdrCopyrightLength]) + 4u * uint32_t(levelZeroWords);
+  for (ObjectCategory category : kAllCategories) sizeTest += uint32_t(CategoryAt(map, category, 0).count);
   if (static_cast<int32_t>(sizeTest) >= size) return false;
   // The map has ten levels; -1 stands for a map without any level block.
   if (map.HighestLevel < kNoLevel || map.HighestLevel >= kLevels) return false;

@@ -27,8 +27,10 @@ int32_t LabelBytes(const RcString* labels, int32_t count) {
   return total;
 }
 
-int32_t VectorCheckWord(int32_t area, int32_t detail, int32_t polyline, int32_t poi) {
-  return WrapAdd(WrapAdd(WrapAdd(area, detail), polyline), poi);
+int32_t VectorCheckWord(const MapContext& map) {
+  int32_t sum = 0;
+  for (ObjectCategory category : kAllCategories) sum = WrapAdd(sum, CategoryAt(map, category, 0).words);
+  return sum;
 }
 
 VectorMapHeader MakeVectorMapHeader(const MapContext& map) {
@@ -58,8 +60,7 @@ VectorMapHeader MakeVectorMapHeader(const MapContext& map) {
   w[kHdrSouth] = EncodeDegrees(map.South);
   w[kHdrCentreLon] = EncodeDegrees(map.CentreLon);
   w[kHdrCentreLat] = EncodeDegrees(map.CentreLat);
-  w[kHdrCheckWord] =
-      VectorCheckWord(map.AreaWords[0], map.DetailWords[0], map.PolylineWords[0], map.PoiWords[0]);
+  w[kHdrCheckWord] = VectorCheckWord(map);
   // The reader's size test adds these two words: a length beyond what was
   // stored would make a map with a long name or copyright refuse to open.
   w[kHdrNameLength] = StoredStringBytes(map.Name);

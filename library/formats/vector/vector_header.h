@@ -25,6 +25,6 @@ int32_t LabelBytes(const RcString* labels, int32_t count);
 VectorMapHeader MakeVectorMapHeader(const MapContext& map);
 
 // The check word: sum of the four level-0 word counts, in 32-bit arithmetic.
-int32_t VectorCheckWord(int32_t area, int32_t detail, int32_t polyline, int32_t poi);
+int32_t VectorCheckWord(const MapContext& map);
 
 }  // namespace brinvel
