@@ -7,6 +7,7 @@
 #include <algorithm>
 #include <climits>
 #include <memory>
+#include <ostream>
 #include <string>
 #include <vector>
 
@@ -83,6 +84,8 @@ struct DamageCase {
   RecordShape shape;
   int32_t recordsBefore;  // records given before the damage
 };
+
+void PrintTo(const DamageCase& c, std::ostream* out) { *out << c.name; }
 
 const DamageCase kDamageCases[] = {
     {"HeaderCut", {0x1, 0, 0, 0, 0}, -1, RecordShape::Counted, 0},
