@@ -44,16 +44,17 @@ WordArray StreamOf(int32_t& words) {
 bool BuildCategory(const CategoryLevel& objects, ObjectCategory category) {
   const StyleTable styles = StyleTableOf(category);
   DisplayRecord* display = objects.display.get();
+  const int32_t count = objects.count;
   RecordCursor records(objects.stream.get(), objects.words, category);
   RecordStep step;
   while ((step = records.Next()) == RecordStep::Record) {
     const ObjectRecord& record = records.record();
-    if (record.index >= objects.count || display == nullptr) return false;
+    if (record.index >= count || display == nullptr) return false;
     display[record.index].styleRow = static_cast<uint16_t>(StyleRowOf(styles.rows, styles.count, record.typeCode()));
     display[record.index].selected = 0;
   }
   if (step == RecordStep::Damage) return false;  // damage fails the load
-  return !CountIsExact(category) || records.records() == objects.count;
+  return !CountIsExact(category) || records.records() == count;
 }
 
 // The icon strip decoded once: every map holds its own copy of the list,

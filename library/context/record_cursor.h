@@ -37,7 +37,8 @@ class RecordCursor {
   // the start; a missing stream of 0 words simply has no record.
   RecordCursor(const int32_t* stream, int32_t words, RecordShape shape)
       : stream_(stream),
-        words_(stream == nullptr && words > 0 ? -1 : words),
+        next_(stream),
+        left_(stream == nullptr && words > 0 ? -1 : words),
         fixedWords_(shape == RecordShape::FixedPoi ? kPoiRecordWords : 0) {}
   RecordCursor(const int32_t* stream, int32_t words, ObjectCategory category)
       : RecordCursor(stream, words, RecordShapeOf(category)) {}
@@ -47,21 +48,20 @@ class RecordCursor {
   // that reaches past the word count. After End or Damage every further
   // step gives the same answer.
   RecordStep Next() {
-    const int64_t left = int64_t{words_} - position_;
-    if (left <= 0) return left == 0 ? RecordStep::End : RecordStep::Damage;
-    const int32_t* at = stream_ + position_;
+    if (left_ <= 0) return left_ == 0 ? RecordStep::End : RecordStep::Damage;
     int64_t size = fixedWords_;
     if (fixedWords_ != 0) {
-      if (left < size) return RecordStep::Damage;
+      if (left_ < size) return RecordStep::Damage;
     } else {
-      if (left < kRecordHeaderWords) return RecordStep::Damage;
-      const int32_t n = at[kWordCount];
+      if (left_ < kRecordHeaderWords) return RecordStep::Damage;
+      const int32_t n = next_[kWordCount];
       if (n < 0) return RecordStep::Damage;
       size = kRecordHeaderWords + 2 * int64_t{n};
-      if (size > left) return RecordStep::Damage;
+      if (size > left_) return RecordStep::Damage;
     }
-    record_ = ObjectRecord{at, at[kWordCount], static_cast<int32_t>(position_), taken_};
-    position_ += size;
+    current_ = next_;
+    next_ += size;
+    left_ -= size;
     ++taken_;
     return RecordStep::Record;
   }
@@ -73,28 +73,32 @@ class RecordCursor {
   static RecordStep RecordAt(const int32_t* stream, int32_t words, int64_t offset, RecordShape shape,
                              ObjectRecord* found) {
     RecordCursor cursor(stream, words, shape);
-    if (offset < 0) return RecordStep::Damage;
-    cursor.position_ = offset;
+    if (offset < 0 || offset > cursor.left_) return RecordStep::Damage;
+    cursor.next_ = stream + offset;
+    cursor.left_ -= offset;
     const RecordStep step = cursor.Next();
-    if (step == RecordStep::Record) *found = ObjectRecord{cursor.record_.words, cursor.record_.vertexCount,
-                                                          cursor.record_.offset, -1};
+    if (step == RecordStep::Record) *found = ObjectRecord{cursor.current_, cursor.current_[kWordCount],
+                                                          static_cast<int32_t>(offset), -1};
     return step;
   }
 
-  // The record of the last step that gave Record.
-  const ObjectRecord& record() const { return record_; }
+  // The record of the last step that gave Record. Built on demand, so that a
+  // walk keeps no more per step than its place and index.
+  ObjectRecord record() const {
+    return ObjectRecord{current_, current_[kWordCount], static_cast<int32_t>(current_ - stream_), taken_ - 1};
+  }
   // Word position of the next record: the word count once the walk has ended.
-  int64_t position() const { return position_; }
+  int64_t position() const { return next_ - stream_; }
   // Records given so far, which is the object index of the next one.
   int32_t records() const { return taken_; }
 
  private:
   const int32_t* stream_;
-  int32_t words_;
-  int32_t fixedWords_;  // 0: 7 + 2n words
-  int64_t position_ = 0;
+  const int32_t* next_;  // word 0 of the next record
+  int64_t left_;         // words from next_ to the end; negative: damaged from the start
+  int32_t fixedWords_;   // 0: 7 + 2n words
   int32_t taken_ = 0;
-  ObjectRecord record_{};
+  const int32_t* current_ = nullptr;  // word 0 of the last record given
 };
 
 }  // namespace brinvel

@@ -92,7 +92,7 @@ void SizeCategory(const CategoryLevel& objects, ObjectCategory category, BucketS
     const ObjectRecord& record = records.record();
     int row = 0;
     PriorityBucket& bucket = buckets.tables[level][buckets.BucketOf(level, record.typeCode(), &row)];
-    bucket.wordCount += static_cast<int32_t>(records.position() - record.offset);
+    bucket.wordCount += kRecordHeaderWords + 2 * record.vertexCount;
     bucket.objectCount += 1;
   }
 }
@@ -138,7 +138,7 @@ void PlaceCategory(const CategoryLevel& objects, ObjectCategory category, Bucket
     PriorityBucket& bucket = buckets.tables[level][buckets.BucketOf(level, record.typeCode(), &row)];
     const int32_t at = bucket.firstOffset;
     const int32_t index = bucket.firstIndex;
-    const int32_t size = static_cast<int32_t>(records.position() - record.offset);
+    const int32_t size = kRecordHeaderWords + 2 * record.vertexCount;
 
     display[index].styleRow = static_cast<uint16_t>(row);
     display[index].selected = 0;

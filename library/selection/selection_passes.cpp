@@ -78,9 +78,10 @@ PassResult HitPolygons(const SelectionView& v, ObjectCategory category) {
   const StyleTable styles = StyleTableOf(category);
   const int32_t* stream = polygons.stream.get();
   const HitPoint point{static_cast<double>(v.x), static_cast<double>(v.y)};
+  const int32_t count = polygons.count;
   RecordCursor records(stream, polygons.words, category);
   // Damage ends the pass: nothing after it can be located.
-  while (records.records() < polygons.count && records.Next() == RecordStep::Record) {
+  while (records.records() < count && records.Next() == RecordStep::Record) {
     const ObjectRecord& r = records.record();
     if (!ClickInsideBox(v, r.words)) continue;
     if (!BoxMeetsWindow(v, r.words)) continue;
@@ -116,9 +117,10 @@ PassResult HitPois(const SelectionView& v) {
   const DisplayRecord* display = pois.display.get();
   if (display == nullptr) return result;
   const StyleTable styles = StyleTableOf(ObjectCategory::Poi);
+  const int32_t count = pois.count;
   RecordCursor records(pois.stream.get(), pois.words, ObjectCategory::Poi);
   // Damage ends the pass: nothing after it can be located.
-  while (records.records() < pois.count && records.Next() == RecordStep::Record) {
+  while (records.records() < count && records.Next() == RecordStep::Record) {
     const ObjectRecord& r = records.record();
     const int32_t gx = r.vertices()[0];
     const int32_t gy = r.vertices()[1];
@@ -142,9 +144,10 @@ PassResult HitPolylines(const SelectionView& v) {
   if (display == nullptr) return result;
   const StyleTable styles = StyleTableOf(ObjectCategory::Polyline);
   const HitPoint point{static_cast<double>(v.x), static_cast<double>(v.y)};
+  const int32_t count = lines.count;
   RecordCursor records(lines.stream.get(), lines.words, ObjectCategory::Polyline);
   // Damage ends the pass: nothing after it can be located.
-  while (records.records() < lines.count && records.Next() == RecordStep::Record) {
+  while (records.records() < count && records.Next() == RecordStep::Record) {
     const ObjectRecord& r = records.record();
     if (!BoxMeetsWindow(v, r.words)) continue;
     const TypeStyle& style = styles.RowOf(display[r.index]);
