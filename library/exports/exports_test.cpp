@@ -49,6 +49,134 @@ TEST(ExportsTest, NullHandleGivesTheFailureResult) {
   EXPECT_STREQ(text, "abc");
 }
 
+// A map opened through the exports from a small text map: a POI and a
+// polyline on level 0.
+class OpenedMap : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    char pattern[] = "/tmp/lorix-exports-XXXXXX";
+    ASSERT_NE(::mkdtemp(pattern), nullptr);
+    dir_ = pattern;
+    path_ = (dir_ / "city.mp").string();
+    std::ofstream(path_, std::ios::binary)
+        << "[IMG ID]\nName=city\n[END-IMG ID]\n"
+           "[POI]\nType=0x2a00\nLabel=Cafe\nData0=(55.75,37.61)\n[END]\n"
+           "[POLYLINE]\nType=0x1\nData0=(55.70,37.60),(55.80,37.70)\n[END]\n";
+    map_ = Open();
+    ASSERT_NE(map_, nullptr);
+  }
+  // A close view (the POI type is drawn and selected from a fine scale on)
+  // whose pixel 10, 10 holds the POI.
+  void ViewOnThePoi() {
+    const double zoom = 1000.0;
+    double x = 0, y = 0;
+    ASSERT_EQ(PrintPointMap(map_, zoom, 37.61, 55.75, &x, &y), 1);
+    int32_t level = 0;
+    ASSERT_EQ(SetParameters(map_, 10 - int32_t(x), 10 - int32_t(y), zoom, &level, 1000.0), 1);
+  }
+  void TearDown() override {
+    CloseMapHandle(map_);
+    std::filesystem::remove_all(dir_);
+  }
+  BrinvelHandle Open() {
+    char name[1024], copyright[1024];
+    double west, south, east, north;
+    int32_t lowest, highest;
+    uint8_t projection;
+    return CreateMap(path_.c_str(), name, copyright, &west, &south, &east, &north, &lowest,
+                     &highest, &projection);
+  }
+
+  std::filesystem::path dir_;
+  std::string path_;
+  BrinvelHandle map_ = nullptr;
+};
+
+// Null pointer arguments of a valid map's exports: the result each gives,
+// what it writes and what it leaves.
+TEST_F(OpenedMap, NullPointerArgumentsGiveTheirDocumentedResults) {
+  double x = 7, y = 8;
+  EXPECT_EQ(PrintPointMap(map_, 1.0, 37.61, 55.75, nullptr, &y), 0);
+  EXPECT_EQ(PrintPointMap(map_, 1.0, 37.61, 55.75, &x, nullptr), 0);
+  EXPECT_EQ(InversePointDll(map_, nullptr, &y, 1.0, 1.0), 0);
+  EXPECT_EQ(InversePointDll(map_, &x, nullptr, 1.0, 1.0), 0);
+  EXPECT_EQ(x, 7);
+  EXPECT_EQ(y, 8);
+  EXPECT_EQ(SetParameters(map_, 5, 5, 2.0, nullptr, 1000.0), 0);
+  EXPECT_EQ(DrawMap(map_, nullptr, 0, 0, nullptr, nullptr, nullptr), 0);
+  EXPECT_EQ(SaveToFile(nullptr, map_), 0);
+  EXPECT_EQ(FunctionHKEdition(nullptr, map_), 0);
+  EXPECT_EQ(std::distance(std::filesystem::directory_iterator(dir_), {}), 1) << "nothing written";
+  // The view stayed as the open left it: its pixel 0, 0 is the north-west corner.
+  double west = 0, north = 0;
+  ASSERT_EQ(InversePointDll(map_, &west, &north, 0.0, 0.0), 1);
+  EXPECT_NEAR(west, 37.60, 1e-9);
+  EXPECT_NEAR(north, 55.80, 1e-9);
+
+  // A progress callback and an abort byte may be left out.
+  TBitmap bitmap(64, 64);
+  EXPECT_EQ(DrawMap(map_, &bitmap, 0, 0, nullptr, nullptr, nullptr), 1);
+}
+
+TEST_F(OpenedMap, SelectionWithoutABitmapOrWithoutAText) {
+  // Without a bitmap nothing is selected; the text is emptied (its first
+  // byte only) as on every call.
+  ViewOnThePoi();
+  char text[8] = "abcdefg";
+  EXPECT_EQ(FunctionSelectingObjectsDll(map_, nullptr, 10, 10, text), 0);
+  EXPECT_EQ(text[0], '\0');
+  EXPECT_STREQ(text + 1, "bcdefg");
+
+  // Without a text the selection happens all the same: selecting the POI
+  // again then changes nothing.
+  TBitmap bitmap(64, 64);
+  EXPECT_EQ(FunctionSelectingObjectsDll(map_, &bitmap, 10, 10, nullptr), 1);
+  char described[1024];
+  EXPECT_EQ(FunctionSelectingObjectsDll(map_, &bitmap, 10, 10, described), 0);
+  EXPECT_NE(std::string(described).find("Cafe"), std::string::npos) << described;
+}
+
+TEST(ExportsTest, NullPointersOfTheTableExports) {
+  int32_t value = 5;
+  EXPECT_EQ(PrioritySetGet(0x6, nullptr, 0, 1), 0);
+  EXPECT_EQ(PrioritySetGet(0x6, nullptr, 0, 0), 0);
+  EXPECT_EQ(PrioritySetGet(0x6, nullptr, 3, 0), 1) << "a kind above 2 succeeds without effect";
+  EXPECT_EQ(PrioritySetGet(0x6, &value, 0, 0), 1);
+  EXPECT_EQ(value, 3) << "the priority stayed";
+  EXPECT_EQ(SetGetTypeProjections(nullptr, 0), 0);
+  EXPECT_EQ(SetGetTypeProjections(nullptr, 1), 0);
+  // PaletteColorSetGet leaves out the arguments that are null.
+  int32_t fontSize = 0;
+  EXPECT_EQ(PaletteColorSetGet(0x2a00, nullptr, nullptr, nullptr, nullptr, nullptr, &fontSize,
+                               nullptr, nullptr, nullptr, nullptr, nullptr, 2, 0),
+            1);
+  EXPECT_GT(fontSize, 0);
+}
+
+// The handle and canvas serve the drawing only: with skip set the type code
+// alone decides, even without a map.
+TEST_F(OpenedMap, IconExportUsesItsHandleOnlyToDraw) {
+  TBitmap bitmap(32, 32);
+  struct Case {
+    bool map;
+    int32_t code;
+    bool canvas;
+    uint8_t skip;
+    uint8_t result;
+  };
+  const Case cases[] = {
+      {false, 0x2a00, false, 1, 1}, {false, 0x2a13, false, 1, 0}, {false, 0x2a00, true, 0, 0},
+      {true, 0x2a00, false, 0, 0},  {true, 0x2a13, true, 0, 0},   {true, 0x2a00, true, 1, 1},
+      {true, 0x2a00, true, 0, 1},
+  };
+  for (const Case& c : cases) {
+    EXPECT_EQ(ImagePointSetGet(c.map ? map_ : nullptr, c.code, c.canvas ? bitmap.Canvas() : nullptr,
+                               4, 4, c.skip),
+              c.result)
+        << c.map << " " << std::hex << c.code << " " << c.canvas << " " << int(c.skip);
+  }
+}
+
 TEST(ExportsTest, UnreadableFileGivesNoHandleAndLeavesTheOutputs) {
   char name[1024] = "kept", copyright[1024] = "kept";
   double west = 1, south = 2, east = 3, north = 4;
