@@ -41,7 +41,7 @@ WordArray StreamOf(int32_t& words) {
 // inside the stream and its index is below the count; the walk must end
 // exactly at the word count, and for a category whose count is exact also
 // at count records.
-bool BuildCategory(const CategoryLevel& objects, ObjectCategory category) {
+Status BuildCategory(const CategoryLevel& objects, ObjectCategory category) {
   const StyleTable styles = StyleTableOf(category);
   DisplayRecord* display = objects.display.get();
   const int32_t count = objects.count;
@@ -49,12 +49,14 @@ bool BuildCategory(const CategoryLevel& objects, ObjectCategory category) {
   RecordStep step;
   while ((step = records.Next()) == RecordStep::Record) {
     const ObjectRecord& record = records.record();
-    if (record.index >= count || display == nullptr) return false;
+    if (record.index >= count) return Refused(Refusal::kMoreRecordsThanCount);
+    if (display == nullptr) return Refused(Refusal::kMissingArray);
     display[record.index].styleRow = static_cast<uint16_t>(StyleRowOf(styles.rows, styles.count, record.typeCode()));
     display[record.index].selected = 0;
   }
-  if (step == RecordStep::Damage) return false;  // damage fails the load
-  return !CountIsExact(category) || records.records() == count;
+  if (step == RecordStep::Damage) return Refused(records.damage());  // damage fails the load
+  if (CountIsExact(category) && records.records() != count) return Refused(Refusal::kFewerRecordsThanCount);
+  return {};
 }
 
 // The icon strip decoded once: every map holds its own copy of the list,
@@ -92,15 +94,15 @@ void AllocateLevelArrays(MapContext& map) {
   }
 }
 
-bool BuildDisplayRecords(MapContext& map) {
+Status BuildDisplayRecords(MapContext& map) {
   // Levels above the last array are never walked, whatever HighestLevel says.
   const int32_t last = map.HighestLevel < kLevels - 1 ? map.HighestLevel : kLevels - 1;
   for (int level = 0; level <= last; ++level) {
     for (ObjectCategory category : kAllCategories) {
-      if (!BuildCategory(CategoryAt(map, category, level), category)) return false;
+      if (Status built = BuildCategory(CategoryAt(map, category, level), category); !built) return built;
     }
   }
-  return true;
+  return {};
 }
 
 }  // namespace brinvel

@@ -7,6 +7,7 @@
 #include <string>
 
 #include "context/rc_string.h"
+#include "context/status.h"
 
 class TCustomImageList;
 
@@ -150,8 +151,9 @@ struct MapContext {
 void AllocateLevelArrays(MapContext& map);
 
 // Sets styleRow and clears selected of every display record of levels 0 to
-// HighestLevel (9 at most); false when a stream does not walk out to its
-// counts or a record does not fit in what is left of its stream.
-bool BuildDisplayRecords(MapContext& map);
+// HighestLevel (9 at most); refuses, with the reason, the first stream that
+// does not walk out to its counts or holds a record that does not fit in
+// what is left of it. It reads no image, so the refusal has no offset.
+Status BuildDisplayRecords(MapContext& map);
 
 }  // namespace brinvel

@@ -71,6 +71,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
       for (int32_t i = 0; i < objects.words; ++i) objects.stream[i] = in.Next();
     }
   }
-  brinvel::BuildDisplayRecords(map);
+  // Any result will do: the walk must only never read or write outside the arrays.
+  static_cast<void>(brinvel::BuildDisplayRecords(map));
   return 0;
 }

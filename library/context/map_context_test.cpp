@@ -156,46 +156,41 @@ struct WalkCase {
   const char* name;
   std::vector<StreamSpec> streams;
   int32_t highest;
-  bool ok;
+  Refusal refusal;
 };
 
 const WalkCase kWalkCases[] = {
-    {"NoObjectsAtAll", {}, 0, true},
+    {"NoObjectsAtAll", {}, 0, Refusal::kNone},
     {"AreaRecordsMatchingTheirCount",
-     {{ObjectCategory::Area, 0, Join({Shape(0x4b, 4), Shape(0x99, 1)}), 2}}, 0, true},
+     {{ObjectCategory::Area, 0, Join({Shape(0x4b, 4), Shape(0x99, 1)}), 2}}, 0, Refusal::kNone},
     {"LastAreaRecordClaimsMoreVerticesThanRemain",
-     {{ObjectCategory::Area, 0, Join({Shape(0x1, 2), {0x1, 3, 0, 0, 0, 0, 0, 1, 1, 2, 2}}), 2}}, 0,
-     false},
+     {{ObjectCategory::Area, 0, Join({Shape(0x1, 2), {0x1, 3, 0, 0, 0, 0, 0, 1, 1, 2, 2}}), 2}}, 0, Refusal::kRecordOverrunsStream},
     {"OneAreaRecordMoreThanAreaCount",
-     {{ObjectCategory::Area, 0, Join({Shape(0x1, 1), Shape(0x2, 1)}), 1}}, 0, false},
-    {"FewerAreaRecordsThanAreaCount", {{ObjectCategory::Area, 0, Shape(0x1, 1), 2}}, 0, false},
-    {"NegativeVertexCount", {{ObjectCategory::Area, 0, {0x1, -1, 0, 0, 0, 0, 0}, 1}}, 0, false},
+     {{ObjectCategory::Area, 0, Join({Shape(0x1, 1), Shape(0x2, 1)}), 1}}, 0, Refusal::kMoreRecordsThanCount},
+    {"FewerAreaRecordsThanAreaCount", {{ObjectCategory::Area, 0, Shape(0x1, 1), 2}}, 0, Refusal::kFewerRecordsThanCount},
+    {"NegativeVertexCount", {{ObjectCategory::Area, 0, {0x1, -1, 0, 0, 0, 0, 0}, 1}}, 0, Refusal::kNegativeVertexCount},
     {"VertexCountThatOverflowsTheRecordSize",
-     {{ObjectCategory::Area, 0, {0x1, INT32_MAX, 0, 0, 0, 0, 0}, 1}}, 0, false},
-    {"StreamShorterThanARecordHeader", {{ObjectCategory::Area, 0, {0x1, 0, 0}, 1}}, 0, false},
-    {"FewerDetailRecordsThanDetailCount", {{ObjectCategory::Detail, 0, Shape(0x6c, 4), 3}}, 0, true},
+     {{ObjectCategory::Area, 0, {0x1, INT32_MAX, 0, 0, 0, 0, 0}, 1}}, 0, Refusal::kRecordOverrunsStream},
+    {"StreamShorterThanARecordHeader", {{ObjectCategory::Area, 0, {0x1, 0, 0}, 1}}, 0, Refusal::kRecordOverrunsStream},
+    {"FewerDetailRecordsThanDetailCount", {{ObjectCategory::Detail, 0, Shape(0x6c, 4), 3}}, 0, Refusal::kNone},
     {"MoreDetailRecordsThanDetailCount",
-     {{ObjectCategory::Detail, 0, Join({Shape(0x6c, 1), Shape(0x6c, 1)}), 1}}, 0, false},
+     {{ObjectCategory::Detail, 0, Join({Shape(0x6c, 1), Shape(0x6c, 1)}), 1}}, 0, Refusal::kMoreRecordsThanCount},
     {"PolylineRecordsMatchingTheirCount",
-     {{ObjectCategory::Polyline, 0, Join({Shape(0x1, 2), Shape(0x4c, 3)}), 2}}, 0, true},
-    {"FewerPolylineRecordsThanPolylineCount", {{ObjectCategory::Polyline, 0, Shape(0x1, 2), 2}}, 0,
-     false},
+     {{ObjectCategory::Polyline, 0, Join({Shape(0x1, 2), Shape(0x4c, 3)}), 2}}, 0, Refusal::kNone},
+    {"FewerPolylineRecordsThanPolylineCount", {{ObjectCategory::Polyline, 0, Shape(0x1, 2), 2}}, 0, Refusal::kFewerRecordsThanCount},
     {"PoiStreamOf18WordsHoldsTwoPois",
-     {{ObjectCategory::Poi, 0, Join({Poi(0x2a00), Poi(0x2a13)}), 2}}, 0, true},
+     {{ObjectCategory::Poi, 0, Join({Poi(0x2a00), Poi(0x2a13)}), 2}}, 0, Refusal::kNone},
     {"PoiStreamOf17WordsFails",
-     {{ObjectCategory::Poi, 0, {0x2a00, 1, 0, 5, 6, 5, 6, 5, 6, 0x2a00, 1, 0, 5, 6, 5, 6, 5}, 2}}, 0,
-     false},
-    {"MorePoisThanPoiCount", {{ObjectCategory::Poi, 0, Join({Poi(0x100), Poi(0x100)}), 1}}, 0, false},
-    {"FewerPoisThanPoiCount", {{ObjectCategory::Poi, 0, Poi(0x100), 2}}, 0, true},
+     {{ObjectCategory::Poi, 0, {0x2a00, 1, 0, 5, 6, 5, 6, 5, 6, 0x2a00, 1, 0, 5, 6, 5, 6, 5}, 2}}, 0, Refusal::kRecordOverrunsStream},
+    {"MorePoisThanPoiCount", {{ObjectCategory::Poi, 0, Join({Poi(0x100), Poi(0x100)}), 1}}, 0, Refusal::kMoreRecordsThanCount},
+    {"FewerPoisThanPoiCount", {{ObjectCategory::Poi, 0, Poi(0x100), 2}}, 0, Refusal::kNone},
     {"BrokenLevelAboveHighestLevelIsNotWalked",
-     {{ObjectCategory::Area, 0, Shape(0x1, 1), 1}, {ObjectCategory::Area, 1, Shape(0x1, 1), 5}}, 0, true},
+     {{ObjectCategory::Area, 0, Shape(0x1, 1), 1}, {ObjectCategory::Area, 1, Shape(0x1, 1), 5}}, 0, Refusal::kNone},
     {"BrokenLevelAtHighestLevelIsWalked",
-     {{ObjectCategory::Area, 0, Shape(0x1, 1), 1}, {ObjectCategory::Area, 1, Shape(0x1, 1), 5}}, 1, false},
-    {"BrokenLevelNineUnderAnOutOfRangeHighestLevel", {{ObjectCategory::Poi, 9, Poi(0x100), 0}}, 100,
-     false},
-    {"GoodLevelNineUnderAnOutOfRangeHighestLevel", {{ObjectCategory::Poi, 9, Poi(0x100), 1}}, 100,
-     true},
-    {"NegativeHighestLevelWalksNothing", {{ObjectCategory::Area, 0, Shape(0x1, 1), 9}}, -1, true},
+     {{ObjectCategory::Area, 0, Shape(0x1, 1), 1}, {ObjectCategory::Area, 1, Shape(0x1, 1), 5}}, 1, Refusal::kFewerRecordsThanCount},
+    {"BrokenLevelNineUnderAnOutOfRangeHighestLevel", {{ObjectCategory::Poi, 9, Poi(0x100), 0}}, 100, Refusal::kMoreRecordsThanCount},
+    {"GoodLevelNineUnderAnOutOfRangeHighestLevel", {{ObjectCategory::Poi, 9, Poi(0x100), 1}}, 100, Refusal::kNone},
+    {"NegativeHighestLevelWalksNothing", {{ObjectCategory::Area, 0, Shape(0x1, 1), 9}}, -1, Refusal::kNone},
 };
 
 class BuildDisplayRecordsTest : public ::testing::TestWithParam<WalkCase> {};
@@ -203,10 +198,31 @@ class BuildDisplayRecordsTest : public ::testing::TestWithParam<WalkCase> {};
 INSTANTIATE_TEST_SUITE_P(Streams, BuildDisplayRecordsTest, ::testing::ValuesIn(kWalkCases),
                          [](const auto& info) { return std::string(info.param.name); });
 
-TEST_P(BuildDisplayRecordsTest, ReportsWhetherTheStreamsWalkOutToTheirCounts) {
+TEST_P(BuildDisplayRecordsTest, RefusesTheFirstStreamThatDoesNotWalkOutToItsCounts) {
   const WalkCase& c = GetParam();
   auto map = MakeMap(c.streams, c.highest);
-  EXPECT_EQ(BuildDisplayRecords(*map), c.ok);
+  const Status walked = BuildDisplayRecords(*map);
+  EXPECT_EQ(walked.refusal, c.refusal);
+  EXPECT_EQ(walked.offset, Status::kNoOffset);
+}
+
+// Counts that no loader leaves, since AllocateLevelArrays gives every
+// positive count its array and turns a negative word count into 0.
+TEST(BuildDisplayRecordsDetailTest, RefusesCountsWithoutArraysAndNegativeWordCounts) {
+  const struct {
+    const char* what;
+    void (*damage)(MapContext&);
+    Refusal refusal;
+  } cases[] = {
+      {"stream gone", [](MapContext& m) { m.PolylineStream[0].reset(); }, Refusal::kMissingArray},
+      {"display records gone", [](MapContext& m) { m.PolylineDisplay[0].reset(); }, Refusal::kMissingArray},
+      {"negative word count", [](MapContext& m) { m.PolylineWords[0] = -11; }, Refusal::kStreamDoesNotWalkOut},
+  };
+  for (const auto& c : cases) {
+    auto map = MakeMap({{ObjectCategory::Polyline, 0, Shape(0x1, 2), 1}}, 0);
+    c.damage(*map);
+    EXPECT_EQ(BuildDisplayRecords(*map).refusal, c.refusal) << c.what;
+  }
 }
 
 TEST(BuildDisplayRecordsDetailTest, WritesStyleRowsAndClearsSelection) {
@@ -253,7 +269,7 @@ TEST(BuildDisplayRecordsDetailTest, TrailingDetailRecordsKeepTheirContents) {
 // (the display array holds exactly count records, watched by ASan).
 TEST(BuildDisplayRecordsDetailTest, AFailedWalkWritesNothingBeyondTheCount) {
   auto map = MakeMap({{ObjectCategory::Poi, 0, Join({Poi(0x2a00), Poi(0x2a00), Poi(0x2a00)}), 2}}, 0);
-  EXPECT_FALSE(BuildDisplayRecords(*map));
+  EXPECT_EQ(BuildDisplayRecords(*map).refusal, Refusal::kMoreRecordsThanCount);
   EXPECT_EQ(map->PoiDisplay[0][0].styleRow, 72);
   EXPECT_EQ(map->PoiDisplay[0][1].styleRow, 72);
 }

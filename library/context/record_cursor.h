@@ -7,6 +7,7 @@
 
 #include "context/map_context.h"
 #include "context/object_category.h"
+#include "context/status.h"
 
 namespace brinvel {
 
@@ -86,6 +87,16 @@ class RecordCursor {
   // walk keeps no more per step than its place and index.
   ObjectRecord record() const {
     return ObjectRecord{current_, current_[kWordCount], static_cast<int32_t>(current_ - stream_), taken_ - 1};
+  }
+  // Why the walk is damaged, found from where it stands once a step gave
+  // Damage: a stream missing or of a negative word count, a record with a
+  // negative vertex count, or one that reaches past the word count.
+  Refusal damage() const {
+    if (left_ < 0) return stream_ == nullptr ? Refusal::kMissingArray : Refusal::kStreamDoesNotWalkOut;
+    if (fixedWords_ == 0 && left_ >= kRecordHeaderWords && next_[kWordCount] < 0) {
+      return Refusal::kNegativeVertexCount;
+    }
+    return Refusal::kRecordOverrunsStream;
   }
   // Word position of the next record: the word count once the walk has ended.
   int64_t position() const { return next_ - stream_; }

@@ -80,8 +80,8 @@ CommonGrid ComputeCommonGrid(const MapContext& first, const MapContext& second) 
   return common;
 }
 
-bool BuildMergedMap(MapContext& merged, const MapContext& first, const MapContext& second,
-                    const CommonGrid& common) {
+Status BuildMergedMap(MapContext& merged, const MapContext& first, const MapContext& second,
+                      const CommonGrid& common) {
   const MapGrid& grid = common.grid;
   merged.AllLevels = 0;
   merged.Selected = SelectedFlags{};
@@ -113,7 +113,7 @@ bool BuildMergedMap(MapContext& merged, const MapContext& first, const MapContex
       fits = fits && sum.words >= 0 && sum.count >= 0;
     }
     merged.CoverageCount[l] = SumCount(first.CoverageCount[l], second.CoverageCount[l]);
-    if (!fits || merged.CoverageCount[l] < 0) return false;
+    if (!fits || merged.CoverageCount[l] < 0) return Refused(Refusal::kCountOutOfRange);
   }
 
   UpdateScaleParameters(merged, kCosineFromCentre);

@@ -23,9 +23,11 @@ struct CommonGrid {
 CommonGrid ComputeCommonGrid(const MapContext& first, const MapContext& second);
 
 // Fills merged with both maps' objects on the common grid, the first map's
-// followed by the second's. Neither source map is changed.
-bool BuildMergedMap(MapContext& merged, const MapContext& first, const MapContext& second,
-                    const CommonGrid& grid);
+// followed by the second's. Neither source map is changed. Refused when a
+// summed count is more than one stream can hold, or with the reason of
+// BuildDisplayRecords when a source map's streams disagree with its counts.
+Status BuildMergedMap(MapContext& merged, const MapContext& first, const MapContext& second,
+                      const CommonGrid& grid);
 
 // A new map holding both maps, or null. The open map is left exactly as it
 // was, whatever the outcome.

@@ -80,7 +80,7 @@ MapContext* OpenMapImage(int32_t size, const unsigned char* image, const std::st
   map->Selected = SelectedFlags{};
   map->Projection = DefaultProjection;
   const bool loaded = reader == Reader::TextMap ? LoadTextMap(*map, image, size)
-                                                : LoadVectorMap(*map, image, size);
+                                                : LoadVectorMap(*map, image, size).ok();
   if (!loaded) {
     map.reset();
     Beep(kRefusalBeepHz, kRefusalBeepMs);

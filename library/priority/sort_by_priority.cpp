@@ -195,7 +195,7 @@ bool SortByPriority(MapContext& map) {
       objects.count = walked ? last.firstIndex : 0;
     }
   }
-  return BuildDisplayRecords(map);
+  return BuildDisplayRecords(map).ok();
 }
 
 }  // namespace brinvel

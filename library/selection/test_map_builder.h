@@ -5,6 +5,7 @@
 #include <algorithm>
 #include <cstdint>
 #include <memory>
+#include <stdexcept>
 #include <string>
 #include <utility>
 #include <vector>
@@ -66,7 +67,8 @@ class HandMap {
       }
       std::copy(levels_[l].coverage.begin(), levels_[l].coverage.end(), map->Coverage[l].get());
     }
-    BuildDisplayRecords(*map);
+    // Laid out by hand, a map always walks out to its counts.
+    if (!BuildDisplayRecords(*map)) throw std::logic_error("hand map does not walk out");
     map->BaseScale = kUnitScaleBase;
     map->Zoom = 1.0;
     map->UnitsPerPixel = 1.0;

@@ -29,7 +29,7 @@ std::vector<unsigned char> SavedImage(MapContext& map) {
   return testing::ReadBytes(dir / "m.lxv");
 }
 
-bool Load(const std::vector<unsigned char>& image, MapContext& into) {
+Status Load(const std::vector<unsigned char>& image, MapContext& into) {
   return LoadVectorMap(into, image.data(), int32_t(image.size()));
 }
 
@@ -144,11 +144,13 @@ TEST(LoadVectorMap, StringsLongerThanTheLimitInAFileAreCutAndSkipped) {
   EXPECT_EQ(read.PoiLabels[0][0].str(), "x");
 }
 
-// One way of damaging the saved SampleMap, and whether it still loads.
+// One way of damaging the saved SampleMap, and the refusal it meets: the
+// reason and the byte offset named; kNone for damage that still loads.
 struct Damage {
   const char* what;
   std::function<void(std::vector<unsigned char>&)> apply;
-  bool loads;
+  Refusal refusal;
+  int64_t offset;
 };
 
 // Sets a header word; level-0 word counts also move the check word, so that
@@ -173,66 +175,106 @@ auto CutTail(size_t bytes) {
   return [bytes](std::vector<unsigned char>& image) { image.resize(image.size() - bytes); };
 }
 
+// The byte offset of a header word.
+constexpr int64_t Word(int word) { return 4 * int64_t(word); }
+
 // SampleMap's first coverage word follows the header, "Test map",
 // "Lorix test" and the ten scales.
 constexpr size_t kFirstCoverageWord = kHeaderBytes + 9 + 11 + 40;
 
 TEST(LoadVectorMap, RefusesDamagedImagesAndAcceptsHarmlessOddities) {
-  const Damage cases[] = {
-      {"500 bytes", Cut(500), false},
-      {"501 bytes", Cut(501), false},
-      {"639 bytes", Cut(639), false},
-      {"header only", Cut(kHeaderBytes), false},
-      {"cut inside the last stream", CutTail(5), false},
-      {"magic", SetHeader(kHdrMagic, 0xF5AC), false},
-      {"check word", SetHeader(kHdrCheckWord, 75), false},
-      {"size test", SetHeader(kHdrNameLength, 1 << 20), false},
-      {"HighestLevel 10", SetHeader(kHdrHighestLevel, 10), false},
-      {"HighestLevel -2", SetHeader(kHdrHighestLevel, -2), false},
-      {"HighestLevel INT_MIN", SetHeader(kHdrHighestLevel, INT32_MIN), false},
-      {"negative count", SetHeader(kHdrAreaCount + 1, -1), false},
-      {"negative words", SetHeader(kHdrPolylineWords + 1, -13), false},
-      {"absurd object count", SetHeader(kHdrPoiCount + 1, 0x7FFFFFFF), false},
-      {"absurd word count", SetHeader(kHdrPoiWords, 0x3FFFFFFF), false},
-      {"word count beyond the image", SetHeader(kHdrPoiWords + 1, 0x01000000), false},
-      {"more areas than words hold", SetHeader(kHdrAreaCount + 1, 2), false},
-      {"more POIs than words hold", SetHeader(kHdrPoiCount + 1, 2), false},
-      {"more coverage than areas", SetHeader(kHdrCoverageCount + 1, 2), false},
-      {"absurd coverage count", SetHeader(kHdrCoverageCount, 0x7FFFFFFF), false},
-      {"coverage at a park", [](auto& im) { SetWordAt(im, kFirstCoverageWord, 0); }, false},
-      {"coverage mid-record", [](auto& im) { SetWordAt(im, kFirstCoverageWord, 14); }, false},
-      {"coverage past the stream", [](auto& im) { SetWordAt(im, kFirstCoverageWord, 28); }, false},
-      {"coverage negative", [](auto& im) { SetWordAt(im, kFirstCoverageWord, -13); }, false},
-      // Box and centre must be points on the earth, and the grid must have units.
-      {"North at the pole", SetHeader(kHdrNorth, 900000000), false},
-      {"North beyond the pole", SetHeader(kHdrNorth, 1000000000), false},
-      {"South at the pole", SetHeader(kHdrSouth, -900000000), false},
-      {"centre latitude beyond the pole", SetHeader(kHdrCentreLat, 2000000000), false},
-      {"West beyond -180", SetHeader(kHdrWest, -1800000001), false},
-      {"centre longitude beyond 180", SetHeader(kHdrCentreLon, 1800000001), false},
-      {"no units per degree", SetHeader(kHdrUnitsPerDegree, 0), false},
-      {"negative units per degree", SetHeader(kHdrUnitsPerDegree, INT32_MIN), false},
-      {"North just below the pole", SetHeader(kHdrNorth, 899999999), true},
-      {"East at 180", SetHeader(kHdrEast, 1800000000), true},
-      {"West at -180", SetHeader(kHdrWest, -1800000000), true},
-      {"marker absent", SetHeader(kHdrMarker, 0), true},
-      {"reserved words set", SetHeader(157, 77), true},
-      {"label byte words wrong", SetHeader(kHdrAreaLabelBytes, -5), true},
-      {"counts above HighestLevel", SetHeader(kHdrPoiCount + 9, 0x7FFFFFFF), true},
-      {"trailing bytes", [](auto& im) { im.insert(im.end(), 100, 0xEE); }, true},
-  };
   auto saved = testing::SampleMap();
   const auto image = SavedImage(*saved);
+  const int64_t end = int64_t(image.size());
+  constexpr int64_t kLoads = Status::kNoOffset;
+  // SampleMap ends with level 1's POI stream of one 9-word record.
+  const int64_t lastStream = end - 36;
+  const Damage cases[] = {
+      {"500 bytes", Cut(500), Refusal::kImageTooSmall, 500},
+      {"501 bytes", Cut(501), Refusal::kCutHeader, 501},
+      {"639 bytes", Cut(639), Refusal::kCutHeader, 639},
+      {"header only", Cut(kHeaderBytes), Refusal::kCountBeyondImage, kHeaderBytes},
+      {"cut inside the last stream", CutTail(5), Refusal::kCutBlock, lastStream},
+      {"magic", SetHeader(kHdrMagic, 0xF5AC), Refusal::kBadMagic, 0},
+      {"check word", SetHeader(kHdrCheckWord, 75), Refusal::kBadCheckWord, Word(kHdrCheckWord)},
+      {"size test", SetHeader(kHdrNameLength, 1 << 20), Refusal::kFailedSizeTest, Word(kHdrNameLength)},
+      {"HighestLevel 10", SetHeader(kHdrHighestLevel, 10), Refusal::kLevelOutOfRange, Word(kHdrHighestLevel)},
+      {"HighestLevel -2", SetHeader(kHdrHighestLevel, -2), Refusal::kLevelOutOfRange, Word(kHdrHighestLevel)},
+      {"HighestLevel INT_MIN", SetHeader(kHdrHighestLevel, INT32_MIN), Refusal::kLevelOutOfRange,
+       Word(kHdrHighestLevel)},
+      {"negative count", SetHeader(kHdrAreaCount + 1, -1), Refusal::kCountOutOfRange, Word(kHdrAreaCount + 1)},
+      {"negative words", SetHeader(kHdrPolylineWords + 1, -13), Refusal::kCountOutOfRange,
+       Word(kHdrPolylineWords + 1)},
+      {"absurd object count", SetHeader(kHdrPoiCount + 1, 0x7FFFFFFF), Refusal::kCountOutOfRange,
+       Word(kHdrPoiCount + 1)},
+      {"absurd word count", SetHeader(kHdrPoiWords, 0x3FFFFFFF), Refusal::kCountOutOfRange, Word(kHdrPoiWords)},
+      {"word count beyond the image", SetHeader(kHdrPoiWords + 1, 0x01000000), Refusal::kCountBeyondImage, end},
+      {"more areas than words hold", SetHeader(kHdrAreaCount + 1, 2), Refusal::kCountBeyondStream,
+       Word(kHdrAreaCount + 1)},
+      {"more POIs than words hold", SetHeader(kHdrPoiCount + 1, 2), Refusal::kCountBeyondStream,
+       Word(kHdrPoiCount + 1)},
+      {"more coverage than areas", SetHeader(kHdrCoverageCount + 1, 2), Refusal::kCountBeyondStream,
+       Word(kHdrCoverageCount + 1)},
+      {"absurd coverage count", SetHeader(kHdrCoverageCount, 0x7FFFFFFF), Refusal::kCountOutOfRange,
+       Word(kHdrCoverageCount)},
+      {"coverage at a park", [](auto& im) { SetWordAt(im, kFirstCoverageWord, 0); },
+       Refusal::kCoverageNotAPolygon, kFirstCoverageWord},
+      {"coverage mid-record", [](auto& im) { SetWordAt(im, kFirstCoverageWord, 14); },
+       Refusal::kCoverageNotAPolygon, kFirstCoverageWord},
+      {"coverage past the stream", [](auto& im) { SetWordAt(im, kFirstCoverageWord, 28); },
+       Refusal::kCoverageNotAPolygon, kFirstCoverageWord},
+      {"coverage negative", [](auto& im) { SetWordAt(im, kFirstCoverageWord, -13); },
+       Refusal::kCoverageNotAPolygon, kFirstCoverageWord},
+      // Box and centre must be points on the earth, and the grid must have units.
+      {"North at the pole", SetHeader(kHdrNorth, 900000000), Refusal::kPointOffTheEarth, Word(kHdrNorth)},
+      {"North beyond the pole", SetHeader(kHdrNorth, 1000000000), Refusal::kPointOffTheEarth, Word(kHdrNorth)},
+      {"South at the pole", SetHeader(kHdrSouth, -900000000), Refusal::kPointOffTheEarth, Word(kHdrSouth)},
+      {"centre latitude beyond the pole", SetHeader(kHdrCentreLat, 2000000000), Refusal::kPointOffTheEarth,
+       Word(kHdrCentreLat)},
+      {"West beyond -180", SetHeader(kHdrWest, -1800000001), Refusal::kPointOffTheEarth, Word(kHdrWest)},
+      {"centre longitude beyond 180", SetHeader(kHdrCentreLon, 1800000001), Refusal::kPointOffTheEarth,
+       Word(kHdrCentreLon)},
+      {"no units per degree", SetHeader(kHdrUnitsPerDegree, 0), Refusal::kNoGridUnits, Word(kHdrUnitsPerDegree)},
+      {"negative units per degree", SetHeader(kHdrUnitsPerDegree, INT32_MIN), Refusal::kNoGridUnits,
+       Word(kHdrUnitsPerDegree)},
+      {"North just below the pole", SetHeader(kHdrNorth, 899999999), Refusal::kNone, kLoads},
+      {"East at 180", SetHeader(kHdrEast, 1800000000), Refusal::kNone, kLoads},
+      {"West at -180", SetHeader(kHdrWest, -1800000000), Refusal::kNone, kLoads},
+      {"marker absent", SetHeader(kHdrMarker, 0), Refusal::kNone, kLoads},
+      {"reserved words set", SetHeader(157, 77), Refusal::kNone, kLoads},
+      {"label byte words wrong", SetHeader(kHdrAreaLabelBytes, -5), Refusal::kNone, kLoads},
+      {"counts above HighestLevel", SetHeader(kHdrPoiCount + 9, 0x7FFFFFFF), Refusal::kNone, kLoads},
+      {"trailing bytes", [](auto& im) { im.insert(im.end(), 100, 0xEE); }, Refusal::kNone, kLoads},
+  };
   for (const Damage& d : cases) {
     auto damaged = image;
     d.apply(damaged);
     MapContext read;
-    EXPECT_EQ(Load(damaged, read), d.loads) << d.what;
-    if (d.loads) {
+    const Status loaded = Load(damaged, read);
+    EXPECT_EQ(loaded.refusal, d.refusal) << d.what;
+    EXPECT_EQ(loaded.offset, d.offset) << d.what;
+    if (loaded) {
       EXPECT_EQ(read.PoiCount[9], 0) << d.what << ": a level without block holds nothing";
       EXPECT_EQ(read.PoiLabels[0][0].str(), "Cafe") << d.what;
     }
   }
+}
+
+// A stream that does not walk out is refused by the walk over the map, after
+// the whole image was read: its reason comes without an offset.
+TEST(LoadVectorMap, RefusesStreamsThatDoNotWalkOutToTheirCounts) {
+  testing::MapBuilder builder;
+  builder.Polyline(0, 0x01, {{0, 0}, {5, 5}}, "road");
+  auto saved = builder.Build();
+  auto image = SavedImage(*saved);
+  // The polyline's vertex word, the stream's second word, claims one more pair.
+  const size_t stream = image.size() - 4 * 11;
+  ASSERT_EQ(WordAt(image, stream), 0x01);
+  SetWordAt(image, stream + 4, 3);
+  MapContext read;
+  const Status loaded = Load(image, read);
+  EXPECT_EQ(loaded.refusal, Refusal::kRecordOverrunsStream);
+  EXPECT_EQ(loaded.offset, Status::kNoOffset);
 }
 
 TEST(LoadVectorMap, AMapWithoutLevelBlocksLoadsEmpty) {
@@ -248,9 +290,13 @@ TEST(LoadVectorMap, AMapWithoutLevelBlocksLoadsEmpty) {
 
 TEST(LoadVectorMap, RefusesANullOrTinyImage) {
   MapContext read;
-  EXPECT_FALSE(LoadVectorMap(read, nullptr, 1000));
+  const Status none = LoadVectorMap(read, nullptr, 1000);
+  EXPECT_EQ(none.refusal, Refusal::kImageTooSmall);
+  EXPECT_EQ(none.offset, 0);
   const std::vector<unsigned char> zeros(700, 0);
-  EXPECT_FALSE(Load(zeros, read));
+  const Status blank = Load(zeros, read);
+  EXPECT_EQ(blank.refusal, Refusal::kBadMagic);
+  EXPECT_EQ(blank.offset, 0);
 }
 
 }  // namespace
