@@ -19,6 +19,9 @@ brinvel::MapContext* Map(BrinvelHandle handle) {
   return reinterpret_cast<brinvel::MapContext*>(handle);
 }
 
+// A worker's refusal is the export's 0; the reason stays inside the library.
+uint8_t ResultOf(const brinvel::Status& status) { return status.ok() ? 1 : 0; }
+
 // Runs a worker; any exception becomes the failure result.
 template <typename Result, typename Fn>
 Result Guard(Result failure, Fn&& fn) noexcept {
@@ -66,7 +69,7 @@ uint8_t BRINVEL_CALL PrintPointMap(BrinvelHandle map, double zoom, double longit
 
 uint8_t BRINVEL_CALL SaveToFile(const char* path, BrinvelHandle map) {
   if (map == nullptr || path == nullptr) return 0;
-  return Guard<uint8_t>(0, [&] { return brinvel::SaveToFile(path, *Map(map)); });
+  return Guard<uint8_t>(0, [&] { return ResultOf(brinvel::SaveToFile(path, *Map(map))); });
 }
 
 uint8_t BRINVEL_CALL SetParameters(BrinvelHandle map, int32_t originX, int32_t originY, double zoom,
@@ -124,7 +127,7 @@ uint8_t BRINVEL_CALL SetGetTypeProjections(uint8_t* projection, uint8_t set) {
 
 uint8_t BRINVEL_CALL FunctionHKEdition(const char* path, BrinvelHandle map) {
   if (map == nullptr || path == nullptr) return 0;
-  return Guard<uint8_t>(0, [&] { return brinvel::WriteAtlasFile(*Map(map), path); });
+  return Guard<uint8_t>(0, [&] { return ResultOf(brinvel::WriteAtlasFile(*Map(map), path)); });
 }
 
 uint8_t BRINVEL_CALL ChangeProjectionAndPriority(BrinvelHandle map, uint8_t changeProjection,

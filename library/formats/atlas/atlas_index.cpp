@@ -52,9 +52,9 @@ void Centre(const MapContext& map, const int32_t* record, int32_t n, double* lon
   *lat = sumLat / n;
 }
 
-// Appends the lines of one level; false when its stream is damaged (a
+// Appends the lines of one level; refused when its stream is damaged (a
 // record that overruns the stream, or more records than texts).
-bool CollectLevel(const MapContext& map, int level, std::string& out) {
+Status CollectLevel(const MapContext& map, int level, std::string& out) {
   const ConstCategoryLevel details = CategoryAt(map, ObjectCategory::Detail, level);
   const int32_t* stream = details.stream.get();
   // A level without a detail stream, or with a negative word count, has
@@ -66,7 +66,8 @@ bool CollectLevel(const MapContext& map, int level, std::string& out) {
   RecordStep step;
   while ((step = records.Next()) == RecordStep::Record) {
     const ObjectRecord& record = records.record();
-    if (record.index >= details.count || labels == nullptr || descriptions == nullptr) return false;
+    if (record.index >= details.count) return Refused(Refusal::kMoreRecordsThanCount);
+    if (labels == nullptr || descriptions == nullptr) return Refused(Refusal::kMissingArray);
     const int32_t n = record.vertexCount;
 
     const RcString& description = descriptions[record.index];
@@ -85,22 +86,22 @@ bool CollectLevel(const MapContext& map, int level, std::string& out) {
     AppendFixed(out, lat);
     out.append(kLineEnd);
   }
-  return step != RecordStep::Damage;  // damage fails the index
+  if (step == RecordStep::Damage) return Refused(records.damage());  // damage fails the index
+  return {};
 }
 
 }  // namespace
 
-bool WriteAtlasFile(const MapContext& map, const char* path) {
-  if (path == nullptr) return false;
+Status WriteAtlasFile(const MapContext& map, const std::string& path) {
   std::string text;
   const int last = map.HighestLevel < kLevels - 1 ? map.HighestLevel : kLevels - 1;
   for (int level = 0; level <= last; ++level) {
-    if (!CollectLevel(map, level, text)) return false;
+    if (Status collected = CollectLevel(map, level, text); !collected) return collected;
   }
   // The index goes to a temporary file beside the target, which replaces
   // the target only once it is complete and synced.
   AtomicFile file(ChangeFileExt(path, kAtlasExtension));
-  if (!file.Create()) return false;
+  if (Status created = file.Create(); !created) return created;
   file.Write(text.data(), text.size());
   return file.Commit();
 }

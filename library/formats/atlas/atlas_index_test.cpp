@@ -51,7 +51,7 @@ class AtlasIndex : public ::testing::Test {
 
   // Writes the index of map beside dir_/map.lxv and returns its text.
   std::string Index(const MapContext& map) {
-    EXPECT_TRUE(WriteAtlasFile(map, (dir_ / "map.lxv").c_str()));
+    EXPECT_TRUE(WriteAtlasFile(map, dir_ / "map.lxv"));
     return ReadAll(dir_ / "map.lxa");
   }
 
@@ -184,11 +184,10 @@ TEST_F(AtlasIndex, TheExtensionOfThePathBecomesLxa) {
 TEST_F(AtlasIndex, FailureLeavesTheOldIndexInPlace) {
   auto map = WithoutView(HandMap().Detail(0, kBuilding, {{1, 1}}, "new"));
   // No such folder.
-  EXPECT_FALSE(WriteAtlasFile(*map, (dir_ / "missing" / "map.lxv").c_str()));
-  EXPECT_FALSE(WriteAtlasFile(*map, nullptr));
-  // The target name is taken by a folder: the rename fails, nothing is left.
+  EXPECT_EQ(WriteAtlasFile(*map, dir_ / "missing" / "map.lxv").refusal, Refusal::kCannotCreateTarget);
+  // The target name is taken by a folder: refused before anything is made.
   fs::create_directories(dir_ / "taken.lxa");
-  EXPECT_FALSE(WriteAtlasFile(*map, (dir_ / "taken.lxv").c_str()));
+  EXPECT_EQ(WriteAtlasFile(*map, dir_ / "taken.lxv").refusal, Refusal::kTargetNotReplaceable);
   EXPECT_TRUE(fs::is_directory(dir_ / "taken.lxa"));
 
   // A damaged stream (a record claiming more vertices than the stream holds)
@@ -196,7 +195,7 @@ TEST_F(AtlasIndex, FailureLeavesTheOldIndexInPlace) {
   std::ofstream(dir_ / "map.lxa", std::ios::binary) << "good;;1.000000;1.000000\r\n";
   auto damaged = WithoutView(HandMap().Detail(0, kBuilding, {{1, 1}, {2, 2}}, "bad"));
   damaged->DetailStream[0][kWordCount] = 3;
-  EXPECT_FALSE(WriteAtlasFile(*damaged, (dir_ / "map.lxv").c_str()));
+  EXPECT_EQ(WriteAtlasFile(*damaged, dir_ / "map.lxv").refusal, Refusal::kRecordOverrunsStream);
   EXPECT_EQ(ReadAll(dir_ / "map.lxa"), "good;;1.000000;1.000000\r\n");
   std::vector<std::string> left = Leftovers();
   std::sort(left.begin(), left.end());
@@ -210,9 +209,10 @@ TEST_F(AtlasIndex, AnIndexTheCallerMayNotWriteOrThatIsNoFileIsKept) {
     brinvel::testing::ChildChecks checks;
     for (const char* name : {"ro.lxa", "rw.lxa"}) std::ofstream(dir_ / name, std::ios::binary) << old;
     ::chmod((dir_ / "ro.lxa").c_str(), 0444);
-    checks.Expect(!WriteAtlasFile(*map, (dir_ / "ro.lxv").c_str()), "read-only index rewritten");
+    checks.Expect(WriteAtlasFile(*map, dir_ / "ro.lxv").refusal == Refusal::kTargetNotReplaceable,
+                  "read-only index rewritten, or refused for another reason");
     checks.Expect(ReadAll(dir_ / "ro.lxa") == old, "read-only index changed");
-    checks.Expect(WriteAtlasFile(*map, (dir_ / "rw.lxv").c_str()), "writable index refused");
+    checks.Expect(WriteAtlasFile(*map, dir_ / "rw.lxv").ok(), "writable index refused");
     checks.Expect(ReadAll(dir_ / "rw.lxa") == "new;;1.000000;1.000000\r\n", "writable index kept");
     checks.Expect(Leftovers().size() == 2, "a temporary file was left");
     return checks.failures();
@@ -225,7 +225,7 @@ TEST_F(AtlasIndex, AnIndexTheCallerMayNotWriteOrThatIsNoFileIsKept) {
 
   // Something other than a regular file under the index's name.
   ASSERT_EQ(::mkfifo((dir_ / "fifo.lxa").c_str(), 0644), 0);
-  EXPECT_FALSE(WriteAtlasFile(*map, (dir_ / "fifo.lxv").c_str()));
+  EXPECT_EQ(WriteAtlasFile(*map, dir_ / "fifo.lxv").refusal, Refusal::kTargetNotReplaceable);
   EXPECT_TRUE(fs::is_fifo(dir_ / "fifo.lxa"));
   EXPECT_EQ(Leftovers().size(), 3u) << "a temporary file was left";
 }
@@ -323,9 +323,9 @@ TEST_F(AtlasIndex, RealMapListsItsNamedDetailAreasByLevel) {
   MapContext* map = CreateMap(source.c_str(), MapInfo{name, copyright, &west, &south, &east, &north,
                                                       &lowest, &highest, &projection});
   ASSERT_NE(map, nullptr);
-  const bool written = WriteAtlasFile(*map, (dir_ / "real.mp").c_str());
+  const Status written = WriteAtlasFile(*map, dir_ / "real.mp");
   CloseMapHandle(map);
-  ASSERT_TRUE(written);
+  ASSERT_TRUE(written.ok()) << written;
 
   std::istringstream lines(ReadAll(dir_ / "real.lxa"));
   std::string line;
@@ -364,9 +364,9 @@ TEST_P(AtlasIndexOfTextMap, ListsTheStreetDescriptionsLineByLine) {
   ASSERT_NE(map, nullptr);
   ASSERT_EQ(opened, projection);
 
-  const bool written = WriteAtlasFile(*map, (dir_ / "streets.mp").c_str());
+  const Status written = WriteAtlasFile(*map, dir_ / "streets.mp");
   CloseMapHandle(map);
-  ASSERT_TRUE(written);
+  ASSERT_TRUE(written.ok()) << written;
 
   const Expected expected[] = {
       {"улица Ленина;12а;", 37.6103, 55.7502},

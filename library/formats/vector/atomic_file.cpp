@@ -71,21 +71,28 @@ bool RemoveStaleTemporary(const std::string& path) {
 }
 
 // Creates the temporary afresh and locks it. O_EXCL and O_NOFOLLOW: the
-// bytes never go through a link or into a FIFO found at the name.
-int CreateTemporary(const std::string& path) {
+// bytes never go through a link or into a FIFO found at the name. Refused
+// as busy when another save holds the name, else when the folder refuses.
+Status CreateTemporary(const std::string& path, int& fd) {
+  fd = -1;
   for (int attempt = 0; attempt < 2; ++attempt) {
     // 0666 less the umask, the permissions a plain new file gets.
-    const int fd = ::open(path.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, 0666);
-    if (fd >= 0) {
+    const int made = ::open(path.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, 0666);
+    if (made >= 0) {
       // In the moment before the lock another save may have taken the new
       // file for a stale one; it then removes it, and this save gives way.
-      if (Lock(fd) && StillNamed(fd, path)) return fd;
-      ::close(fd);
-      return -1;
+      if (Lock(made) && StillNamed(made, path)) {
+        fd = made;
+        return {};
+      }
+      ::close(made);
+      return Refused(Refusal::kTargetBusy);
     }
-    if (errno != EEXIST || !RemoveStaleTemporary(path)) return -1;
+    if (errno != EEXIST) return Refused(Refusal::kCannotCreateTarget);
+    // A temporary still locked by a save in progress stays where it is.
+    if (!RemoveStaleTemporary(path)) return Refused(Refusal::kTargetBusy);
   }
-  return -1;
+  return Refused(Refusal::kTargetBusy);
 }
 
 }  // namespace
@@ -108,8 +115,9 @@ std::string AtomicFile::TemporaryPathFor(const std::string& target) {
   return folder + temporary;
 }
 
-bool AtomicFile::Create() {
-  if (target_.empty() || fd_ >= 0) return false;
+Status AtomicFile::Create() {
+  if (target_.empty()) return Refused(Refusal::kEmptyPath);
+  if (fd_ >= 0) return Refused(Refusal::kCannotCreateTarget);
   // Saving to a link updates the file it leads to, as writing through it
   // would, and leaves the link in place.
   struct stat link;
@@ -125,21 +133,20 @@ bool AtomicFile::Create() {
   // regular file that it may write.
   struct stat existing;
   const bool exists = ::stat(target_.c_str(), &existing) == 0;
-  if (!exists && errno != ENOENT) return false;
+  if (!exists && errno != ENOENT) return Refused(Refusal::kCannotCreateTarget);
   if (exists && (!S_ISREG(existing.st_mode) ||
                  ::faccessat(AT_FDCWD, target_.c_str(), W_OK, AT_EACCESS) != 0)) {
-    return false;
+    return Refused(Refusal::kTargetNotReplaceable);
   }
   const std::string temporary = TemporaryPathFor(target_);
-  fd_ = CreateTemporary(temporary);
-  if (fd_ < 0) return false;
+  if (Status made = CreateTemporary(temporary, fd_); !made) return made;
   temporary_ = temporary;
   // A replaced file keeps its permissions, as when it is rewritten in place.
   if (exists) (void)::fchmod(fd_, existing.st_mode & 07777);
   buffer_.reset(new unsigned char[kBufferSize]);
   used_ = 0;
   failed_ = false;
-  return true;
+  return {};
 }
 
 bool AtomicFile::WriteAll(const unsigned char* data, size_t size) {
@@ -184,19 +191,22 @@ unsigned char* AtomicFile::Reserve(size_t size) {
   return buffer_.get() + used_;
 }
 
-bool AtomicFile::Commit() {
-  if (fd_ < 0) return false;
-  bool ok = Flush() && ::fsync(fd_) == 0;
+Status AtomicFile::Commit() {
+  if (fd_ < 0) return Refused(Refusal::kWriteFailed);
+  bool written = Flush() && ::fsync(fd_) == 0;
   // A duplicate keeps the lock while the file is closed and renamed.
   const int held = ::fcntl(fd_, F_DUPFD_CLOEXEC, 0);
-  ok = ok && held >= 0;
-  ok = (::close(fd_) == 0) && ok;
+  written = written && held >= 0;
+  written = (::close(fd_) == 0) && written;
   fd_ = held;
-  // Only this save's own file goes in place, never one that replaced it.
-  ok = ok && StillNamed(fd_, temporary_) && ::rename(temporary_.c_str(), target_.c_str()) == 0;
-  if (!ok) {
+  if (!written) {
     Discard();
-    return false;
+    return Refused(Refusal::kWriteFailed);
+  }
+  // Only this save's own file goes in place, never one that replaced it.
+  if (!StillNamed(fd_, temporary_) || ::rename(temporary_.c_str(), target_.c_str()) != 0) {
+    Discard();
+    return Refused(Refusal::kCannotReplaceTarget);
   }
   temporary_.clear();
   ::close(fd_);
@@ -210,7 +220,7 @@ bool AtomicFile::Commit() {
     (void)::fsync(folder);
     ::close(folder);
   }
-  return true;
+  return {};
 }
 
 void AtomicFile::Discard() {

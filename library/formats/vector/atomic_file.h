@@ -8,6 +8,8 @@
 #include <memory>
 #include <string>
 
+#include "context/status.h"
+
 namespace brinvel {
 
 class AtomicFile {
@@ -17,12 +19,12 @@ class AtomicFile {
   AtomicFile(const AtomicFile&) = delete;
   AtomicFile& operator=(const AtomicFile&) = delete;
 
-  // Creates the temporary file. False, with nothing created, when the
+  // Creates the temporary file. Refused, with nothing created, when the
   // target exists but is not a regular file or the caller may not write it
-  // (the rename would replace what an in-place write could not), when the
-  // folder refuses the temporary, or when another save of the same target
-  // is in progress.
-  bool Create();
+  // (the rename would replace what an in-place write could not), when
+  // another save of the same target is in progress, or when the folder
+  // refuses the temporary.
+  Status Create();
 
   // Buffers the bytes; a failed write is remembered and fails Commit.
   void Write(const void* data, size_t size);
@@ -31,8 +33,8 @@ class AtomicFile {
   void Advance(size_t size) { used_ += size; }
 
   // Flushes, syncs and closes the temporary file, then renames it over the
-  // target. False when any of it failed.
-  bool Commit();
+  // target. Refused when a write failed or the rename did.
+  Status Commit();
 
   // The temporary file of target: a hidden name beside it, one per target
   // and the same for every save of it, so that what a killed save left is

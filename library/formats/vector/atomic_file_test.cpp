@@ -28,9 +28,9 @@ std::string Text(const std::string& path) {
   return std::string(bytes.begin(), bytes.end());
 }
 
-bool Save(const std::string& target, const std::string& text) {
+Status Save(const std::string& target, const std::string& text) {
   AtomicFile file(target);
-  if (!file.Create()) return false;
+  if (Status created = file.Create(); !created) return created;
   file.Write(text.data(), text.size());
   return file.Commit();
 }
@@ -132,7 +132,7 @@ TEST(AtomicFile, ASecondSaveOfATargetBeingSavedFailsAndSparesTheFirst) {
   AtomicFile first(target);
   ASSERT_TRUE(first.Create());
   first.Write("first", 5);
-  EXPECT_FALSE(Save(target, "second"));
+  EXPECT_EQ(Save(target, "second").refusal, Refusal::kTargetBusy);
   EXPECT_TRUE(first.Commit());
   EXPECT_EQ(Text(target), "first");
   EXPECT_EQ(dir.Entries(), std::vector<std::string>{"m.lxv"});

@@ -30,14 +30,15 @@ void WriteWords(AtomicFile& file, const int32_t* words, int32_t count) {
 
 // A level block can be written only when every positive count has its array
 // (labels excepted: a missing label array stores absent labels).
-bool LevelIsWritable(const MapContext& map, int l) {
+Status CheckLevelIsWritable(const MapContext& map, int l) {
   for (ObjectCategory category : kAllCategories) {
     const ConstCategoryLevel objects = CategoryAt(map, category, l);
-    if (objects.words < 0 || objects.count < 0) return false;
-    if (objects.words != 0 && !objects.stream) return false;
+    if (objects.words < 0 || objects.count < 0) return Refused(Refusal::kCountOutOfRange);
+    if (objects.words != 0 && !objects.stream) return Refused(Refusal::kMissingArray);
   }
-  if (map.CoverageCount[l] < 0) return false;
-  return map.CoverageCount[l] == 0 || map.Coverage[l];
+  if (map.CoverageCount[l] < 0) return Refused(Refusal::kCountOutOfRange);
+  if (map.CoverageCount[l] != 0 && !map.Coverage[l]) return Refused(Refusal::kMissingArray);
+  return {};
 }
 
 void WriteLevelBlock(AtomicFile& file, const MapContext& map, int l) {
@@ -67,16 +68,16 @@ void WriteStringBlock(AtomicFile& file, const RcString* labels, int32_t count) {
   }
 }
 
-bool SaveVectorMap(const MapContext& map, const std::string& path, const VectorMapHeader& header) {
+Status SaveVectorMap(const MapContext& map, const std::string& path, const VectorMapHeader& header) {
   // Levels beyond the ten a map has cannot be written; a refused save leaves
   // any existing file alone.
-  if (map.HighestLevel < kNoLevel || map.HighestLevel >= kLevels) return false;
+  if (map.HighestLevel < kNoLevel || map.HighestLevel >= kLevels) return Refused(Refusal::kLevelOutOfRange);
   for (int l = 0; l <= map.HighestLevel; ++l) {
-    if (!LevelIsWritable(map, l)) return false;
+    if (Status writable = CheckLevelIsWritable(map, l); !writable) return writable;
   }
 
   AtomicFile file(path);
-  if (!file.Create()) return false;
+  if (Status created = file.Create(); !created) return created;
   WriteWords(file, header.words, kHeaderWords);
   WriteStringBlock(file, map.Name);
   WriteStringBlock(file, map.Copyright);
@@ -85,11 +86,11 @@ bool SaveVectorMap(const MapContext& map, const std::string& path, const VectorM
   return file.Commit();
 }
 
-bool SaveToFile(const char* path, MapContext& map) {
-  if (path == nullptr || *path == '\0') return false;
+Status SaveToFile(const std::string& path, const MapContext& map) {
+  if (path.empty()) return Refused(Refusal::kEmptyPath);
   const std::string target = ChangeFileExt(path, kVectorExtension);
   // A longer name would have to be cut, and the map saved under another one.
-  if (target.size() > kMaxOutputPath) return false;
+  if (target.size() > kMaxOutputPath) return Refused(Refusal::kPathTooLong);
   return SaveVectorMap(map, target, MakeVectorMapHeader(map));
 }
 

@@ -193,12 +193,16 @@ TEST(SaveToFile, ChangesTheExtensionOfTheFileNameOnly) {
 TEST(SaveToFile, RefusesPathsItCannotHonour) {
   TempFolder dir;
   auto map = SampleMap();
-  EXPECT_FALSE(SaveToFile(nullptr, *map));
-  EXPECT_FALSE(SaveToFile("", *map));
-  EXPECT_FALSE(SaveToFile((dir / "missing/map.mp").c_str(), *map));
-  // Longer than 2047 characters once the extension is changed.
-  const std::string longName = dir / (std::string(2047 - dir.path().size() - 4, 'x') + ".mp");
-  EXPECT_FALSE(SaveToFile(longName.c_str(), *map));
+  const struct {
+    std::string path;
+    Refusal refusal;
+  } cases[] = {
+      {"", Refusal::kEmptyPath},
+      {dir / "missing/map.mp", Refusal::kCannotCreateTarget},
+      // Longer than 2047 characters once the extension is changed.
+      {dir / (std::string(2047 - dir.path().size() - 4, 'x') + ".mp"), Refusal::kPathTooLong},
+  };
+  for (const auto& c : cases) EXPECT_EQ(SaveToFile(c.path, *map).refusal, c.refusal) << c.path;
   EXPECT_TRUE(dir.Entries().empty());
 }
 
@@ -212,7 +216,7 @@ TEST(SaveToFile, LevelRangeDecidesWhichBlocksAreWritten) {
   // Outside -1..9 there is no sound file to write: nothing is created.
   for (int32_t highest : {-2, 10, 1000}) {
     map->HighestLevel = highest;
-    EXPECT_FALSE(SaveToFile((dir / "bad.lxv").c_str(), *map)) << highest;
+    EXPECT_EQ(SaveToFile(dir / "bad.lxv", *map).refusal, Refusal::kLevelOutOfRange) << highest;
     EXPECT_FALSE(std::filesystem::exists(dir / "bad.lxv")) << highest;
   }
 }
@@ -221,10 +225,10 @@ TEST(SaveToFile, RefusesAMapWhoseCountsHaveNoArrays) {
   TempFolder dir;
   auto map = SampleMap();
   map->PolylineStream[1].reset();
-  EXPECT_FALSE(SaveToFile((dir / "m.lxv").c_str(), *map));
+  EXPECT_EQ(SaveToFile(dir / "m.lxv", *map).refusal, Refusal::kMissingArray);
   map = SampleMap();
   map->AreaCount[0] = -1;
-  EXPECT_FALSE(SaveToFile((dir / "m.lxv").c_str(), *map));
+  EXPECT_EQ(SaveToFile(dir / "m.lxv", *map).refusal, Refusal::kCountOutOfRange);
   EXPECT_TRUE(dir.Entries().empty());
 }
 
@@ -266,19 +270,21 @@ TEST(SaveToFile, AFileTheCallerMayNotWriteIsRefusedAndKept) {
     struct Case {
       const char* given;
       const char* written;
-      bool saves;
+      Refusal refusal;
     };
     const Case cases[] = {
-        {"ro.mp", "ro.lxv", false},
-        {"link.mp", "ro.lxv", false},  // through a link to the read-only file
-        {"rw.mp", "rw.lxv", true},     // the folder itself takes the save
-        {"new.mp", "new.lxv", true},
+        {"ro.mp", "ro.lxv", Refusal::kTargetNotReplaceable},
+        // through a link to the read-only file
+        {"link.mp", "ro.lxv", Refusal::kTargetNotReplaceable},
+        {"rw.mp", "rw.lxv", Refusal::kNone},  // the folder itself takes the save
+        {"new.mp", "new.lxv", Refusal::kNone},
     };
     for (const Case& c : cases) {
-      const bool saved = SaveToFile((dir / c.given).c_str(), *map);
-      checks.Expect(saved == c.saves, std::string(c.given) + ": wrong result");
+      const Status saved = SaveToFile(dir / c.given, *map);
+      checks.Expect(saved.refusal == c.refusal,
+                    std::string(c.given) + ": refused as " + RefusalName(saved.refusal));
       const auto bytes = ReadBytes(dir / c.written);
-      checks.Expect(c.saves ? WordAt(bytes, 0) == kVectorMagic : bytes == old,
+      checks.Expect(saved ? WordAt(bytes, 0) == kVectorMagic : bytes == old,
                     std::string(c.written) + ": wrong content");
     }
     struct stat st;
@@ -311,7 +317,7 @@ TEST(SaveToFile, ATargetThatIsNoRegularFileIsRefusedAndKept) {
   const std::vector<std::string> before = dir.Entries();
   auto map = SampleMap();
   for (const char* given : {"fifo.mp", "folder.mp", "tofifo.mp"}) {
-    EXPECT_FALSE(SaveToFile((dir / given).c_str(), *map)) << given;
+    EXPECT_EQ(SaveToFile(dir / given, *map).refusal, Refusal::kTargetNotReplaceable) << given;
   }
   EXPECT_TRUE(std::filesystem::is_fifo(dir / "fifo.lxv"));
   EXPECT_TRUE(std::filesystem::is_directory(dir / "folder.lxv"));
@@ -349,7 +355,7 @@ TEST(SaveToFile, AFailedWriteIsAFailureAndLeavesTheOldFileWhole) {
   auto map = builder.Build();
   {
     FileSizeLimit limit(8192);
-    EXPECT_FALSE(SaveToFile((dir / "m.mp").c_str(), *map));
+    EXPECT_EQ(SaveToFile(dir / "m.mp", *map).refusal, Refusal::kWriteFailed);
   }
   EXPECT_EQ(ReadBytes(dir / "m.lxv"), old);
   EXPECT_EQ(dir.Entries(), std::vector<std::string>{"m.lxv"}) << "no temporary left";
