@@ -61,8 +61,10 @@ bool MeasureStages(const std::string& path, Figures* figures) {
   const auto t2 = Clock::now();
   brinvel::AllocateLevelArrays(map);
   const auto t3 = Clock::now();
-  brinvel::LoadTextMapObjects(map, image.bytes.get(), size, brinvel::GridOf(map), buckets);
+  const brinvel::RefusedObjects refused =
+      brinvel::LoadTextMapObjects(map, image.bytes.get(), size, brinvel::GridOf(map), buckets);
   const auto t4 = Clock::now();
+  if (refused.count != 0) return false;
   (*figures)["read"] = Seconds(t0, t1);
   (*figures)["scan"] = Seconds(t1, t2);
   (*figures)["allocation"] = Seconds(t2, t3);

@@ -79,8 +79,8 @@ MapContext* OpenMapImage(int32_t size, const unsigned char* image, const std::st
   map->AllLevels = 0;
   map->Selected = SelectedFlags{};
   map->Projection = DefaultProjection;
-  const bool loaded = reader == Reader::TextMap ? LoadTextMap(*map, image, size)
-                                                : LoadVectorMap(*map, image, size).ok();
+  const Status loaded = reader == Reader::TextMap ? LoadTextMap(*map, image, size)
+                                                  : LoadVectorMap(*map, image, size);
   if (!loaded) {
     map.reset();
     Beep(kRefusalBeepHz, kRefusalBeepMs);

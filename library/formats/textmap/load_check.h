@@ -40,8 +40,11 @@ inline std::string LoadAndCheckAgreement(MapContext& map, const unsigned char* i
   ScanTextMap(map, image, size, buckets);
   AllocateLevelArrays(map);
   const LoadReservations reserved = TakeReservations(map);
-  const int32_t refused = LoadTextMapObjects(map, image, size, GridOf(map), buckets);
-  if (refused != 0) return "refused objects: " + std::to_string(refused);
+  const RefusedObjects refused = LoadTextMapObjects(map, image, size, GridOf(map), buckets);
+  if (refused.count != 0) {
+    return "refused objects: " + std::to_string(refused.count) + ", the first " +
+           RefusalName(refused.first.refusal) + " at byte " + std::to_string(refused.first.offset);
+  }
   const LoadReservations written = TakeReservations(map);
   for (int level = 0; level < kLevels; ++level) {
     for (int category = 0; category < kCategoryCount; ++category) {

@@ -8,13 +8,13 @@
 
 namespace brinvel {
 
-bool LoadTextMap(MapContext& map, const unsigned char* image, int32_t size) {
+Status LoadTextMap(MapContext& map, const unsigned char* image, int32_t size) {
   // The bucket tables live for this load only; a loaded map keeps none.
   TextMapBuckets buckets;
   ScanTextMap(map, image, size, buckets);
   AllocateLevelArrays(map);
-  LoadTextMapObjects(map, image, size, GridOf(map), buckets);
-  return true;
+  const RefusedObjects refused = LoadTextMapObjects(map, image, size, GridOf(map), buckets);
+  return refused.count == 0 ? Status{} : refused.first;
 }
 
 }  // namespace brinvel

@@ -120,7 +120,7 @@ TEST(LoadTextMapFixtureTest, EveryCutOfAFileLoadsWithinItsReservations) {
   }
 }
 
-TEST(LoadTextMapTest, ReportsSuccessForAnyImage) {
+TEST(LoadTextMapTest, LoadsAnyImage) {
   MapContext empty;
   EXPECT_TRUE(LoadTextMap(empty, nullptr, 0));
   EXPECT_EQ(empty.LowestLevel, 100);

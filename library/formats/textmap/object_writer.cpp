@@ -6,8 +6,9 @@
 
 namespace brinvel {
 
-ObjectWriter::ObjectWriter(MapContext& map, TextMapBuckets& buckets, const MapGrid& grid)
-    : map_(map), buckets_(buckets), grid_(grid) {
+ObjectWriter::ObjectWriter(MapContext& map, TextMapBuckets& buckets, const MapGrid& grid,
+                           const unsigned char* image)
+    : map_(map), buckets_(buckets), grid_(grid), image_(image) {
   for (int level = 0; level < kLevels; ++level) {
     for (ObjectCategory category : kAllCategories) {
       const CategoryLevel objects = CategoryAt(map, category, level);
@@ -58,7 +59,6 @@ bool ObjectWriter::Reserve(ObjectCategory category, int level, int bucket, int32
     offset = entry->firstOffset;
     index = entry->firstIndex;
     if (offset + words > end_offset[level * count + bucket] || index >= end_index[level * count + bucket]) {
-      ++refused;
       return false;
     }
   } else {
@@ -68,7 +68,6 @@ bool ObjectWriter::Reserve(ObjectCategory category, int level, int bucket, int32
   }
   if (offset < 0 || offset + words > reserved_words_[IndexOf(category)][level] || index < 0 ||
       index >= reserved_count_[IndexOf(category)][level]) {
-    ++refused;
     return false;
   }
   slot->offset = static_cast<int32_t>(offset);
@@ -88,12 +87,16 @@ void ObjectWriter::Commit(ObjectCategory category, int level, int bucket, int32_
 }
 
 bool ObjectWriter::AddCoverage(int level, int32_t offset) {
-  if (map_.CoverageCount[level] >= reserved_coverage_[level]) {
-    ++refused;
-    return false;
-  }
+  if (map_.CoverageCount[level] >= reserved_coverage_[level]) return false;
   map_.Coverage[level][map_.CoverageCount[level]++] = offset;
   return true;
+}
+
+bool ObjectWriter::Refuse(Refusal why, std::string_view value) {
+  if (refused_.count++ == 0) {
+    refused_.first = Refused(why, static_cast<int64_t>(reinterpret_cast<const unsigned char*>(value.data()) - image_));
+  }
+  return false;
 }
 
 void ObjectWriter::Finish() {

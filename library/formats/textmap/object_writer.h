@@ -5,8 +5,11 @@
 #include <cstdint>
 #include <memory>
 
+#include <string_view>
+
 #include "context/map_context.h"
 #include "context/object_category.h"
+#include "context/status.h"
 #include "formats/textmap/text_map_buckets.h"
 #include "projection/map_grid.h"
 
@@ -18,12 +21,20 @@ struct WriteSlot {
   int32_t index;
 };
 
+// What the object pass could not place: how many objects, and why and where
+// the first of them was refused (the byte offset of its value in the image).
+struct RefusedObjects {
+  int32_t count = 0;
+  Status first;
+};
+
 class ObjectWriter {
  public:
   // Takes the reservations from the map after AllocateLevelArrays and sets
   // the per-level counts back to 0 to serve as the write cursors. Objects are
-  // written onto grid.
-  ObjectWriter(MapContext& map, TextMapBuckets& buckets, const MapGrid& grid);
+  // written onto grid; image is the start of the text whose values they come
+  // from.
+  ObjectWriter(MapContext& map, TextMapBuckets& buckets, const MapGrid& grid, const unsigned char* image);
 
   MapContext& map() { return map_; }
   TextMapBuckets& buckets() { return buckets_; }
@@ -34,18 +45,21 @@ class ObjectWriter {
   int32_t coordinateCapacity() const { return coordinate_capacity_; }
 
   // The slot of the next object of a category, or false when the object
-  // would overrun the reserved words, indices or bucket. A bucket of -1
+  // would overrun the reserved words, indices or bucket (the caller refuses it). A bucket of -1
   // means the category keeps file order (detail polygons and POIs).
   bool Reserve(ObjectCategory category, int level, int bucket, int32_t words, WriteSlot* slot);
   // Moves the cursor behind the object just written into slot.
   void Commit(ObjectCategory category, int level, int bucket, int32_t words);
-  // Appends a coverage offset; false when the list is full.
+  // Appends a coverage offset; false when the list is full (the caller refuses the object).
   bool AddCoverage(int level, int32_t offset);
 
   // Sets the area and polyline counts from the last bucket's cursors.
   void Finish();
 
-  int32_t refused = 0;
+  // Counts the object of value (a view into the image) as refused, keeping
+  // the first reason and place; false, for the caller to return.
+  bool Refuse(Refusal why, std::string_view value);
+  const RefusedObjects& refused() const { return refused_; }
 
  private:
   PriorityBucket* Bucket(ObjectCategory category, int level, int bucket);
@@ -53,6 +67,8 @@ class ObjectWriter {
   MapContext& map_;
   TextMapBuckets& buckets_;
   TargetGrid grid_;
+  const unsigned char* image_;
+  RefusedObjects refused_;
   int32_t reserved_words_[kCategoryCount][kLevels];
   int32_t reserved_count_[kCategoryCount][kLevels];
   int32_t reserved_coverage_[kLevels];

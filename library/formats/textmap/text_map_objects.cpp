@@ -114,10 +114,7 @@ bool ParseObjectData(ObjectWriter& writer, std::string_view value, ObjectKind ki
     ++n;
   });
   if (n == 0) return false;
-  if (overflow) {
-    ++writer.refused;
-    return false;
-  }
+  if (overflow) return writer.Refuse(Refusal::kMorePairsThanScanned, value);
 
   // The category, style row and priority bucket of the object; POIs and
   // detail polygons keep file order (bucket -1). A POI stores one point,
@@ -148,9 +145,11 @@ bool ParseObjectData(ObjectWriter& writer, std::string_view value, ObjectKind ki
   const int32_t words = category == ObjectCategory::Poi ? kPoiRecordWords : 2 * n + kRecordHeaderWords;
 
   WriteSlot slot{};
-  if (!writer.Reserve(category, level, bucket, words, &slot)) return false;
+  if (!writer.Reserve(category, level, bucket, words, &slot)) {
+    return writer.Refuse(Refusal::kObjectBeyondReservation, value);
+  }
   if (category == ObjectCategory::Area && type == kCoverageTypeCode && !writer.AddCoverage(level, slot.offset)) {
-    return false;
+    return writer.Refuse(Refusal::kCoverageBeyondReservation, value);
   }
   const CategoryLevel objects = CategoryAt(map, category, level);
   objects.display[slot.index] = FreshDisplay(row);
@@ -161,17 +160,17 @@ bool ParseObjectData(ObjectWriter& writer, std::string_view value, ObjectKind ki
   return true;
 }
 
-int32_t LoadTextMapObjects(MapContext& map, const unsigned char* image, int32_t size, const MapGrid& grid,
-                           TextMapBuckets& buckets) {
+RefusedObjects LoadTextMapObjects(MapContext& map, const unsigned char* image, int32_t size, const MapGrid& grid,
+                                  TextMapBuckets& buckets) {
   // The line limit of the object pass is the scan pass's longest value plus
   // a margin; values are cut in place, at the scan pass's limit.
   map.LongestDataLine += 10;
-  ObjectWriter writer(map, buckets, grid);
+  ObjectWriter writer(map, buckets, grid, image);
   ObjectPass pass(writer);
   TextMapWalk<ObjectPass> walk(image, size > 0 ? static_cast<size_t>(size) : 0, pass);
   walk.Run();
   writer.Finish();
-  return writer.refused;
+  return writer.refused();
 }
 
 }  // namespace brinvel

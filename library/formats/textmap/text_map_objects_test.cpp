@@ -174,6 +174,22 @@ TEST(ObjectPassTest, DisplayRecordsAgreeWithTheStreamWalk) {
   EXPECT_EQ(map->PolylineDisplay[0][0].styleRow, rows[3]);
 }
 
+// The byte offset of the value of the n-th (from 0) "Data0=" line of text.
+int64_t DataValueAt(const std::string& text, int n) {
+  size_t at = text.find("Data0=");
+  while (n-- > 0) at = text.find("Data0=", at + 1);
+  return int64_t(at + 6);
+}
+
+// Runs the scan pass over scanned and the object pass over written.
+RefusedObjects LoadAgainstAnotherScan(MapContext& map, const std::string& scanned, const std::string& written) {
+  TextMapBuckets buckets;
+  ScanTextMap(map, reinterpret_cast<const unsigned char*>(scanned.data()), static_cast<int32_t>(scanned.size()), buckets);
+  AllocateLevelArrays(map);
+  return LoadTextMapObjects(map, reinterpret_cast<const unsigned char*>(written.data()),
+                            static_cast<int32_t>(written.size()), GridOf(map), buckets);
+}
+
 // The object pass writes only into the room that the scan pass reserved:
 // loading a different text than the one scanned must be refused object by
 // object, never written past an array (AddressSanitizer watches this test).
@@ -187,17 +203,55 @@ TEST(ObjectPassTest, GuardRefusesObjectsBeyondTheReservedRoom) {
       + scanned                                           // no object left in any count
       + "[POLYLINE]\nData0=(1,2),(1,3),(1,4),(1,5)\n[END]\n";  // more pairs than any scanned line
   MapContext map;
-  TextMapBuckets buckets;
-  ScanTextMap(map, reinterpret_cast<const unsigned char*>(scanned.data()), static_cast<int32_t>(scanned.size()), buckets);
-  AllocateLevelArrays(map);
-  const int32_t refused = LoadTextMapObjects(map, reinterpret_cast<const unsigned char*>(written.data()),
-                                             static_cast<int32_t>(written.size()), GridOf(map), buckets);
-  EXPECT_EQ(refused, 5);
+  const RefusedObjects refused = LoadAgainstAnotherScan(map, scanned, written);
+  EXPECT_EQ(refused.count, 5);
+  EXPECT_EQ(refused.first.refusal, Refusal::kObjectBeyondReservation);
+  EXPECT_EQ(refused.first.offset, DataValueAt(written, 0));
   EXPECT_EQ(map.PolylineCount[0], 1);
   EXPECT_EQ(map.PolylineWords[0], 11);
   EXPECT_EQ(map.PoiCount[0], 1);
   EXPECT_EQ(map.DetailCount[0], 1);
   EXPECT_TRUE(BuildDisplayRecords(map));
+}
+
+// Each way an object can miss its room, alone: the reason and the value it
+// was refused at. A refused object may leave room that the scan pass gave
+// it unwritten, which is why a load with any refusal is refused as a whole.
+TEST(ObjectPassTest, EachRefusalNamesItsReasonAndTheValue) {
+  const std::string oneLine = "[POLYLINE]\nData0=(1,2),(1,3)\n[END]\n";
+  const std::string onePoi = "[POI]\nData0=(1,2)\n[END]\n";
+  // 0x4a and 0x4b share a priority, so both take room in one bucket.
+  const std::string coverageAndSelection =
+      "[POLYGON]\nType=0x4b\nData0=(1,2),(1,3),(2,2)\n[END]\n"
+      "[POLYGON]\nType=0x4a\nData0=(1,2),(1,3),(2,2)\n[END]\n";
+  const std::string twoCoverages =
+      "[POLYGON]\nType=0x4b\nData0=(1,2),(1,3),(2,2)\n[END]\n"
+      "[POLYGON]\nType=0x4b\nData0=(1,2),(1,3),(2,2)\n[END]\n";
+  const struct {
+    const char* what;
+    std::string scanned;
+    std::string written;
+    Refusal refusal;
+    int dataLine;  // the refused object's line among the written Data0= lines
+  } cases[] = {
+      {"more pairs than any scanned line", oneLine, "[POLYLINE]\nData0=(1,2),(1,3),(1,4)\n[END]\n",
+       Refusal::kMorePairsThanScanned, 0},
+      {"one POI more than scanned", onePoi, onePoi + onePoi, Refusal::kObjectBeyondReservation, 1},
+      {"one coverage polygon more than scanned", coverageAndSelection, twoCoverages,
+       Refusal::kCoverageBeyondReservation, 1},
+  };
+  for (const auto& c : cases) {
+    MapContext map;
+    const RefusedObjects refused = LoadAgainstAnotherScan(map, c.scanned, c.written);
+    EXPECT_EQ(refused.count, 1) << c.what;
+    EXPECT_EQ(refused.first.refusal, c.refusal) << c.what;
+    EXPECT_EQ(refused.first.offset, DataValueAt(c.written, c.dataLine)) << c.what;
+  }
+  // A text scanned and written alike refuses nothing.
+  MapContext map;
+  const RefusedObjects none = LoadAgainstAnotherScan(map, coverageAndSelection, coverageAndSelection);
+  EXPECT_EQ(none.count, 0);
+  EXPECT_TRUE(none.first.ok());
 }
 
 }  // namespace
