@@ -137,7 +137,10 @@ int main(int argc, char** argv) {
     saveBest = std::min(saveBest, Seconds(t));
 
     std::vector<unsigned char> image;
-    brinvel::ReadMapFile(path, image);
+    if (!brinvel::ReadMapFile(path, image)) {
+      std::fprintf(stderr, "reading %s failed\n", path.c_str());
+      return 1;
+    }
     bytes = image.size();
     t = Clock::now();
     {

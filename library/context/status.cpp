@@ -21,6 +21,10 @@ const char* RefusalName(Refusal refusal) {
     case Refusal::kNoGridUnits: return "NoGridUnits";
     case Refusal::kCutBlock: return "CutBlock";
     case Refusal::kCoverageNotAPolygon: return "CoverageNotAPolygon";
+    case Refusal::kCannotOpenFile: return "CannotOpenFile";
+    case Refusal::kNotARegularFile: return "NotARegularFile";
+    case Refusal::kFileTooLarge: return "FileTooLarge";
+    case Refusal::kReadFailed: return "ReadFailed";
     case Refusal::kMissingArray: return "MissingArray";
     case Refusal::kNegativeVertexCount: return "NegativeVertexCount";
     case Refusal::kRecordOverrunsStream: return "RecordOverrunsStream";

@@ -27,6 +27,12 @@ enum class Refusal : uint8_t {
   kCutBlock,             // the image ends inside a block of words or a stored string
   kCoverageNotAPolygon,  // a coverage entry is not the offset of a coverage polygon
 
+  // Reading a whole file.
+  kCannotOpenFile,   // the file cannot be opened for reading
+  kNotARegularFile,  // a folder, a pipe or a device under the name
+  kFileTooLarge,     // 2 GiB or more: an image size is a 32-bit count
+  kReadFailed,       // a read failed part way (the offset: the bytes read before)
+
   // The walk of an object stream against its counts.
   kMissingArray,           // a positive count without its array
   kNegativeVertexCount,    // a record with fewer than 0 vertices

@@ -24,21 +24,21 @@ struct FileDescriptor {
   }
 };
 
-// Opens a regular file and measures it; false for anything else (a folder
+// Opens a regular file and measures it; refused for anything else (a folder
 // opens, but reads fail; a pipe never ends) and for 2 GiB or more, since an
 // image size is a 32-bit count. The open does not block, since opening a pipe
 // for reading would otherwise wait for a writer before it could be refused.
-bool OpenRegularFile(const std::string& path, FileDescriptor& file, size_t& size) {
+Status OpenRegularFile(const std::string& path, FileDescriptor& file, size_t& size) {
   file.fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC | O_NONBLOCK);
-  if (file.fd < 0) return false;
+  if (file.fd < 0) return Refused(Refusal::kCannotOpenFile);
   struct stat st;
-  if (::fstat(file.fd, &st) != 0 || !S_ISREG(st.st_mode)) return false;
-  if (st.st_size < 0 || st.st_size > INT32_MAX) return false;
+  if (::fstat(file.fd, &st) != 0 || !S_ISREG(st.st_mode)) return Refused(Refusal::kNotARegularFile);
+  if (st.st_size < 0 || st.st_size > INT32_MAX) return Refused(Refusal::kFileTooLarge);
   // A regular file is read with ordinary blocking reads.
   const int flags = ::fcntl(file.fd, F_GETFL);
-  if (flags < 0 || ::fcntl(file.fd, F_SETFL, flags & ~O_NONBLOCK) != 0) return false;
+  if (flags < 0 || ::fcntl(file.fd, F_SETFL, flags & ~O_NONBLOCK) != 0) return Refused(Refusal::kCannotOpenFile);
   size = static_cast<size_t>(st.st_size);
-  return true;
+  return {};
 }
 
 // Large images are filled much faster in huge pages: one fault per 2 MB
@@ -69,34 +69,34 @@ bool ReadUpTo(int fd, unsigned char* dest, size_t size, size_t& got) {
 
 }  // namespace
 
-bool ReadMapImage(const std::string& path, MapImage& image) {
+Status ReadMapImage(const std::string& path, MapImage& image) {
   image = MapImage{};
   FileDescriptor file{-1};
   size_t size = 0;
-  if (!OpenRegularFile(path, file, size)) return false;
+  if (Status opened = OpenRegularFile(path, file, size); !opened) return opened;
   // Exactly the file's length, left uninitialised: the read fills it.
   auto bytes = std::make_unique_for_overwrite<unsigned char[]>(size == 0 ? 1 : size);
   if (size >= kHugeBufferBytes) AdviseHugePages(bytes.get(), size);
   size_t got = 0;
-  if (!ReadUpTo(file.fd, bytes.get(), size, got)) return false;
+  if (!ReadUpTo(file.fd, bytes.get(), size, got)) return Refused(Refusal::kReadFailed, int64_t(got));
   image.bytes = std::move(bytes);
   image.size = got;
-  return true;
+  return {};
 }
 
-bool ReadMapFile(const std::string& path, std::vector<unsigned char>& image) {
+Status ReadMapFile(const std::string& path, std::vector<unsigned char>& image) {
   image.clear();
   FileDescriptor file{-1};
   size_t size = 0;
-  if (!OpenRegularFile(path, file, size)) return false;
+  if (Status opened = OpenRegularFile(path, file, size); !opened) return opened;
   image.resize(size);
   size_t got = 0;
   if (!ReadUpTo(file.fd, image.data(), size, got)) {
     image = {};
-    return false;
+    return Refused(Refusal::kReadFailed, int64_t(got));
   }
   image.resize(got);
-  return true;
+  return {};
 }
 
 std::string MapExtension(const std::string& path) { return ExtractFileExt(path); }

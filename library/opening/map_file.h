@@ -5,6 +5,8 @@
 #include <memory>
 #include <string>
 
+#include "context/status.h"
+
 namespace brinvel {
 
 struct MapImage {
@@ -12,8 +14,9 @@ struct MapImage {
   size_t size = 0;
 };
 
-// Reads a whole regular file with no copy and no zero-filling; false when
-// it cannot be opened or read, or is 2 GiB or larger.
-bool ReadMapImage(const std::string& path, MapImage& image);
+// Reads a whole regular file with no copy and no zero-filling; refused,
+// with the reason, when it cannot be opened, is no regular file, is 2 GiB or
+// larger, or a read fails (at the offset of the bytes read before).
+Status ReadMapImage(const std::string& path, MapImage& image);
 
 }  // namespace brinvel

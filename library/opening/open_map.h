@@ -21,9 +21,9 @@ MapContext* CreateMap(const char* path, const MapInfo& info);
 bool CloseMapHandle(MapContext* map);
 
 // Reads a whole regular file into image with one allocation of exactly its
-// size; false when it cannot be opened or read, or is 2 GiB or larger (an
-// image size is a 32-bit count).
-bool ReadMapFile(const std::string& path, std::vector<unsigned char>& image);
+// size; refused as ReadMapImage is (an image size is a 32-bit count, so a
+// file of 2 GiB or more is refused).
+Status ReadMapFile(const std::string& path, std::vector<unsigned char>& image);
 
 // The extension text of a path: from the last dot of its file name, dot
 // included; empty when the file name has no dot.

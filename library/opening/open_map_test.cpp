@@ -15,6 +15,7 @@
 #include "formats/vector/save_vector_map.h"
 #include "formats/vector/vector_format.h"
 #include "formats/vector/vector_test_maps.h"
+#include "opening/map_file.h"
 #include "platform/kernel.h"
 #include "projection/projection.h"
 
@@ -181,7 +182,8 @@ TEST_F(OpenMapTest, APipeUnderAMapNameIsRefusedWithoutWaitingForAWriter) {
         Outputs out;
         std::vector<unsigned char> image;
         const bool refused = CreateMap(pipe.c_str(), out.info()) == nullptr &&
-                             !ReadMapFile(pipe, image) && out.Untouched();
+                             ReadMapFile(pipe, image).refusal == Refusal::kNotARegularFile &&
+                             out.Untouched();
         std::_Exit(refused ? 0 : 1);
       },
       ::testing::ExitedWithCode(0), "");
@@ -296,6 +298,28 @@ TEST_F(OpenMapTest, ReadsAWholeFileIntoOneBufferOfItsSize) {
   testing::WriteBytes(dir_ / "empty.bin", {});
   EXPECT_TRUE(ReadMapFile(dir_ / "empty.bin", image));
   EXPECT_TRUE(image.empty());
+}
+
+TEST_F(OpenMapTest, BothFileReadersSayWhyTheyCannotReadAFile) {
+  std::filesystem::create_directory(dir_ / "folder.mp");
+  // A file of 2 GiB, sparse so that it takes no room.
+  const std::string large = dir_ / "large.mp";
+  testing::WriteBytes(large, {});
+  std::filesystem::resize_file(large, uintmax_t(1) << 31);
+  const struct {
+    std::string path;
+    Refusal refusal;
+  } cases[] = {
+      {dir_ / "missing.mp", Refusal::kCannotOpenFile},
+      {dir_ / "folder.mp", Refusal::kNotARegularFile},
+      {large, Refusal::kFileTooLarge},
+  };
+  for (const auto& c : cases) {
+    std::vector<unsigned char> bytes;
+    EXPECT_EQ(ReadMapFile(c.path, bytes).refusal, c.refusal) << c.path;
+    MapImage image;
+    EXPECT_EQ(ReadMapImage(c.path, image).refusal, c.refusal) << c.path;
+  }
 }
 
 }  // namespace
