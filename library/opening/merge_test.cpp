@@ -424,6 +424,27 @@ TEST(MergeMapsTest, FailedMergeLeavesTheOpenMapAsItWas) {
   EXPECT_EQ(first.West, 37.0);
 }
 
+TEST(MergeMapsTest, BuildingTheMergedMapSaysWhyItCannot) {
+  MapContext first;
+  FillTriangleMap(first, 1);
+  MapContext liar;
+  FillTriangleMap(liar, 2);  // claims two polygons, holds one
+  MapContext merged;
+  EXPECT_EQ(BuildMergedMap(merged, first, liar, ComputeCommonGrid(first, liar)).refusal,
+            Refusal::kFewerRecordsThanCount);
+
+  // Two halves of what one stream can hold do not fit in one: refused
+  // before anything is allocated.
+  MapContext half, otherHalf;
+  FillTriangleMap(half, 1);
+  FillTriangleMap(otherHalf, 1);
+  half.PolylineWords[3] = otherHalf.PolylineWords[3] = kMaxStreamWords / 2 + 1;
+  MapContext tooLarge;
+  EXPECT_EQ(BuildMergedMap(tooLarge, half, otherHalf, ComputeCommonGrid(half, otherHalf)).refusal,
+            Refusal::kCountOutOfRange);
+  EXPECT_EQ(tooLarge.AreaStream[0], nullptr);
+}
+
 TEST(ReprojectionTest, PlainToMercatorAndBackMovesNoPointByMoreThanTwoUnits) {
   MapContext map;
   FillTriangleMap(map, 1);
