@@ -38,7 +38,7 @@ struct Outputs {
   }
 };
 
-brinvel::MapContext* OpenAlone(const std::string& path) {
+std::unique_ptr<brinvel::MapContext> OpenAlone(const std::string& path) {
   std::vector<unsigned char> image;
   if (!brinvel::ReadMapFile(path, image)) return nullptr;
   Outputs out;
@@ -50,18 +50,18 @@ brinvel::MapContext* OpenAlone(const std::string& path) {
 double RunCreateMap(const std::string& folder) {
   Outputs out;
   const auto t0 = Clock::now();
-  std::unique_ptr<brinvel::MapContext> map(brinvel::CreateMap((folder + "/city.mp").c_str(), out.info()));
+  std::unique_ptr<brinvel::MapContext> map = brinvel::CreateMap(folder + "/city.mp", out.info());
   const auto t1 = Clock::now();
   return map ? Seconds(t0, t1) : -1.0;
 }
 
 // The merge of two maps that are already open.
 double RunMergeOnly(const std::string& folder) {
-  std::unique_ptr<brinvel::MapContext> first(OpenAlone(folder + "/city.mp"));
-  std::unique_ptr<brinvel::MapContext> second(OpenAlone(folder + "/city_ext0.mp"));
+  std::unique_ptr<brinvel::MapContext> first = OpenAlone(folder + "/city.mp");
+  std::unique_ptr<brinvel::MapContext> second = OpenAlone(folder + "/city_ext0.mp");
   if (!first || !second) return -1.0;
   const auto t0 = Clock::now();
-  std::unique_ptr<brinvel::MapContext> merged(brinvel::MergeMaps(*first, *second));
+  std::unique_ptr<brinvel::MapContext> merged = brinvel::MergeMaps(*first, *second);
   const auto t1 = Clock::now();
   return merged ? Seconds(t0, t1) : -1.0;
 }

@@ -97,17 +97,17 @@ bool MeasureCreateMap(const std::string& path, bool after_one_open, Figures* fig
   int32_t lowest, highest;
   uint8_t projection;
   const MapInfo info{name, copyright, &west, &south, &east, &north, &lowest, &highest, &projection};
-  if (after_one_open && !CloseMapHandle(CreateMap(path.c_str(), info))) return false;
+  if (after_one_open && !CreateMap(path, info)) return false;
   const int64_t baseline = ResidentBytes();
   const auto t0 = Clock::now();
-  MapContext* map = CreateMap(path.c_str(), info);
+  std::unique_ptr<MapContext> map = CreateMap(path, info);
   const auto t1 = Clock::now();
   if (map == nullptr) return false;
   (*figures)["seconds"] = Seconds(t0, t1);
   (*figures)["objects"] = CountObjects(*map);
   (*figures)["baseline"] = static_cast<double>(baseline);
   (*figures)["peak"] = static_cast<double>(PeakResidentBytes());
-  CloseMapHandle(map);
+  map.reset();
   return true;
 }
 

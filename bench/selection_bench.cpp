@@ -110,7 +110,7 @@ double MicrosecondsPerCall(MapContext& map, TBitmap& bitmap, int32_t x, int32_t 
   const Clock::time_point start = Clock::now();
   Clock::duration spent{};
   while (spent < std::chrono::seconds(1) || calls < 5) {
-    brinvel::SelectObjectsAt(map, &bitmap, x, y, text);
+    brinvel::SelectObjectsAt(map, bitmap, x, y, text);
     ++calls;
     spent = Clock::now() - start;
   }
@@ -139,7 +139,7 @@ int main() {
   int32_t emptyX = 0, emptyY = 0;
   for (int32_t y = 0; y < 1080; y += 37) {
     for (int32_t x = 0; x < 1920; x += 41) {
-      brinvel::SelectObjectsAt(*map, &bitmap, x, y, text);
+      brinvel::SelectObjectsAt(*map, bitmap, x, y, text);
       if (text[0] == '\0') {
         emptyX = x;
         emptyY = y;

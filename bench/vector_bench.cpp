@@ -160,13 +160,13 @@ int main(int argc, char** argv) {
     const brinvel::MapInfo info{name, copyright, &west, &south, &east, &north, &lowest, &highest,
                                 &projection};
     t = Clock::now();
-    MapContext* opened = brinvel::CreateMap(path.c_str(), info);
+    std::unique_ptr<MapContext> opened = brinvel::CreateMap(path, info);
     openBest = std::min(openBest, Seconds(t));
     if (!opened) {
       std::fprintf(stderr, "opening failed\n");
       return 1;
     }
-    brinvel::CloseMapHandle(opened);
+    opened.reset();
 
     // The same file opened by fresh processes, the order turning each round.
     const struct {

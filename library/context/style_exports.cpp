@@ -68,29 +68,36 @@ uint8_t PaletteColorSetGet(int32_t code, uint32_t* lineColor, uint32_t* secondCo
   return 1;
 }
 
-uint8_t PrioritySetGet(int32_t code, int32_t* value, uint8_t kind, uint8_t set) {
+uint8_t PrioritySetGet(int32_t code, int32_t& value, uint8_t kind, uint8_t set) {
   int rows = 0;
   TypeStyle* table = TableOf(kind, &rows);
   if (table == nullptr) return 1;  // a kind above 2 succeeds without effect
   int index = 0;
   if (!FindTypeStyle(table, rows, code, &index)) return 0;
-  if (value == nullptr) return 0;  // nothing to read or write
   if (set != 0) {
-    table[index].priority = static_cast<uint8_t>(*value);  // the low byte: 300 becomes 44
+    table[index].priority = static_cast<uint8_t>(value);  // the low byte: 300 becomes 44
   } else {
-    *value = table[index].priority;
+    value = table[index].priority;
   }
   return 1;
 }
 
-uint8_t ImagePointSetGet(MapContext* map, int32_t code, TCanvas* canvas, int32_t x, int32_t y,
-                         uint8_t skip) {
+bool IsStyleKind(uint8_t kind) {
+  int rows = 0;
+  return TableOf(kind, &rows) != nullptr;
+}
+
+bool IsPoiType(int32_t code) {
+  int index = 0;
+  return FindTypeStyle(PoiStyles, kPoiStyleCount, code, &index);
+}
+
+uint8_t DrawPoiIcon(const MapContext& map, int32_t code, TCanvas& canvas, int32_t x, int32_t y) {
   int index = 0;
   if (!FindTypeStyle(PoiStyles, kPoiStyleCount, code, &index)) return 0;
-  if (skip != 0) return 1;
-  // Without a map, its icons or a canvas nothing can be drawn: say so.
-  if (map == nullptr || map->PoiIcons == nullptr || canvas == nullptr) return 0;
-  map->PoiIcons->Draw(canvas, x, y, PoiStyles[index].width, true);
+  // A map without its icons has nothing to draw: say so.
+  if (map.PoiIcons == nullptr) return 0;
+  map.PoiIcons->Draw(&canvas, x, y, PoiStyles[index].width, true);
   return 1;
 }
 

@@ -44,24 +44,24 @@ TEST_F(PrioritySetGetTest, SetKeepsTheLowByteAndGetZeroExtends) {
   const Case cases[] = {{300, 44}, {-1, 255}, {0, 0}, {255, 255}, {256, 0}};
   for (const Case& c : cases) {
     int32_t value = c.stored;
-    ASSERT_EQ(PrioritySetGet(0x6, &value, kKindPolyline, 1), 1);
+    ASSERT_EQ(PrioritySetGet(0x6, value, kKindPolyline, 1), 1);
     value = 12345;
-    ASSERT_EQ(PrioritySetGet(0x6, &value, kKindPolyline, 0), 1);
+    ASSERT_EQ(PrioritySetGet(0x6, value, kKindPolyline, 0), 1);
     EXPECT_EQ(value, c.read) << c.stored;
   }
 }
 
 TEST_F(PrioritySetGetTest, EachKindReachesItsOwnTable) {
   int32_t value = 0;
-  EXPECT_EQ(PrioritySetGet(0x1, &value, kKindPolyline, 0), 1);
+  EXPECT_EQ(PrioritySetGet(0x1, value, kKindPolyline, 0), 1);
   EXPECT_EQ(value, 7);
-  EXPECT_EQ(PrioritySetGet(0x1, &value, kKindPolygon, 0), 1);
+  EXPECT_EQ(PrioritySetGet(0x1, value, kKindPolygon, 0), 1);
   EXPECT_EQ(value, 1);
-  EXPECT_EQ(PrioritySetGet(0x2a00, &value, kKindPoi, 0), 1);
+  EXPECT_EQ(PrioritySetGet(0x2a00, value, kKindPoi, 0), 1);
   EXPECT_EQ(value, 1);
 
   value = 9;
-  ASSERT_EQ(PrioritySetGet(0x1, &value, kKindPolygon, 1), 1);
+  ASSERT_EQ(PrioritySetGet(0x1, value, kKindPolygon, 1), 1);
   EXPECT_EQ(Row(PolygonStyles, kPolygonStyleCount, 0x1).priority, 9);
   EXPECT_EQ(Row(PolylineStyles, kPolylineStyleCount, 0x1).priority, 7);
 }
@@ -69,21 +69,21 @@ TEST_F(PrioritySetGetTest, EachKindReachesItsOwnTable) {
 TEST_F(PrioritySetGetTest, KindAboveTwoSucceedsWithoutEffect) {
   for (uint8_t set : {0, 1}) {
     int32_t value = 300;
-    EXPECT_EQ(PrioritySetGet(0x6, &value, 3, set), 1);
+    EXPECT_EQ(PrioritySetGet(0x6, value, 3, set), 1);
     EXPECT_EQ(value, 300);
   }
   EXPECT_EQ(Row(PolylineStyles, kPolylineStyleCount, 0x6).priority, 3);
 }
 
-TEST_F(PrioritySetGetTest, UnknownCodeOrNullValueFailsAndChangesNothing) {
+// A null value is the export's to refuse; see the exports' tests.
+TEST_F(PrioritySetGetTest, UnknownCodeFailsAndChangesNothing) {
   int32_t value = 77;
-  EXPECT_EQ(PrioritySetGet(0x4c, &value, kKindPolyline, 0), 0);
+  EXPECT_EQ(PrioritySetGet(0x4c, value, kKindPolyline, 0), 0);
   EXPECT_EQ(value, 77);
-  EXPECT_EQ(PrioritySetGet(0x4c, &value, kKindPolyline, 1), 0);
-  EXPECT_EQ(PrioritySetGet(0x2a13, &value, kKindPoi, 1), 0);
-  EXPECT_EQ(PrioritySetGet(0x6, nullptr, kKindPolyline, 1), 0);
-  EXPECT_EQ(PrioritySetGet(0x6, nullptr, kKindPolyline, 0), 0);
-  EXPECT_EQ(Row(PolylineStyles, kPolylineStyleCount, 0x6).priority, 3);
+  EXPECT_EQ(PrioritySetGet(0x4c, value, kKindPolyline, 1), 0);
+  EXPECT_EQ(PrioritySetGet(0x2a13, value, kKindPoi, 1), 0);
+  // Not even the fallback row took the value.
+  EXPECT_EQ(Row(PolylineStyles, kPolylineStyleCount, 0x10fff).priority, 1);
 }
 
 // The arguments of PaletteColorSetGet, each in a guarded slot so that a
@@ -261,7 +261,7 @@ class ImagePointSetGetTest : public StyleExportsTest {
 TEST_F(ImagePointSetGetTest, DrawsTheIconOfTheRowAtTheGivenCorner) {
   constexpr int kX = 13;
   constexpr int kY = 9;
-  ASSERT_EQ(ImagePointSetGet(&map_, 0x2a00, bitmap_.Canvas(), kX, kY, 0), 1);
+  ASSERT_EQ(DrawPoiIcon(map_, 0x2a00, *bitmap_.Canvas(), kX, kY), 1);
   int opaque = 0;
   for (int y = 0; y < 16; ++y) {
     for (int x = 0; x < 16; ++x) {
@@ -275,26 +275,29 @@ TEST_F(ImagePointSetGetTest, DrawsTheIconOfTheRowAtTheGivenCorner) {
   EXPECT_EQ(NonWhiteOutside(kX, kY), 0);
 }
 
-TEST_F(ImagePointSetGetTest, SkipDrawsNothingAndNeedsNoMap) {
-  EXPECT_EQ(ImagePointSetGet(&map_, 0x2a00, bitmap_.Canvas(), 4, 4, 1), 1);
-  EXPECT_EQ(ImagePointSetGet(nullptr, 0x2a00, bitmap_.Canvas(), 4, 4, 1), 1);
-  EXPECT_EQ(NonWhite(), 0);
+// With the drawing skipped the export asks only this; the handle and the
+// canvas are then not used (the exports' tests call it without them).
+TEST_F(ImagePointSetGetTest, TheCodeAloneTellsAPoiType) {
+  EXPECT_TRUE(IsPoiType(0x2a00));
+  EXPECT_TRUE(IsPoiType(0xffff));  // the fallback row's own code
+  EXPECT_FALSE(IsPoiType(0x2a13));
+  EXPECT_FALSE(IsPoiType(0x1));
 }
 
 TEST_F(ImagePointSetGetTest, UnknownCodeDrawsNothing) {
-  EXPECT_EQ(ImagePointSetGet(&map_, 0x2a13, bitmap_.Canvas(), 4, 4, 0), 0);
-  EXPECT_EQ(ImagePointSetGet(&map_, 0x1, bitmap_.Canvas(), 4, 4, 0), 0);
+  EXPECT_EQ(DrawPoiIcon(map_, 0x2a13, *bitmap_.Canvas(), 4, 4), 0);
+  EXPECT_EQ(DrawPoiIcon(map_, 0x1, *bitmap_.Canvas(), 4, 4), 0);
   EXPECT_EQ(NonWhite(), 0);
 }
 
-TEST_F(ImagePointSetGetTest, MissingMapOrCanvasFailsInsteadOfDrawing) {
-  EXPECT_EQ(ImagePointSetGet(nullptr, 0x2a00, bitmap_.Canvas(), 4, 4, 0), 0);
-  EXPECT_EQ(ImagePointSetGet(&map_, 0x2a00, nullptr, 4, 4, 0), 0);
+TEST_F(ImagePointSetGetTest, AMapWithoutIconsFailsInsteadOfDrawing) {
+  map_.PoiIcons.reset();
+  EXPECT_EQ(DrawPoiIcon(map_, 0x2a00, *bitmap_.Canvas(), 4, 4), 0);
   EXPECT_EQ(NonWhite(), 0);
 }
 
 TEST_F(ImagePointSetGetTest, AnIconPartlyOffTheCanvasIsClipped) {
-  ASSERT_EQ(ImagePointSetGet(&map_, 0xffff, bitmap_.Canvas(), -8, 32, 0), 1);
+  ASSERT_EQ(DrawPoiIcon(map_, 0xffff, *bitmap_.Canvas(), -8, 32), 1);
   EXPECT_GT(NonWhite(), 0);
   EXPECT_EQ(NonWhiteOutside(-8, 32), 0);
 }

@@ -92,6 +92,28 @@ class OpenedMap : public ::testing::Test {
   BrinvelHandle map_ = nullptr;
 };
 
+// Outputs left out as null are not written; the map opens all the same.
+TEST_F(OpenedMap, CreateMapLeavesOutTheOutputsGivenAsNull) {
+  BrinvelHandle bare = CreateMap(path_.c_str(), nullptr, nullptr, nullptr, nullptr, nullptr, nullptr,
+                                 nullptr, nullptr, nullptr);
+  ASSERT_NE(bare, nullptr);
+  EXPECT_EQ(CloseMapHandle(bare), 1);
+  char name[1024] = "kept";
+  int32_t highest = -5;
+  BrinvelHandle some = CreateMap(path_.c_str(), name, nullptr, nullptr, nullptr, nullptr, nullptr,
+                                 nullptr, &highest, nullptr);
+  ASSERT_NE(some, nullptr);
+  EXPECT_STREQ(name, "city");
+  EXPECT_EQ(highest, 0);
+  EXPECT_EQ(CloseMapHandle(some), 1);
+
+  char untouched[1024] = "kept";
+  EXPECT_EQ(CreateMap(nullptr, untouched, nullptr, nullptr, nullptr, nullptr, nullptr, nullptr, nullptr,
+                      nullptr),
+            nullptr);
+  EXPECT_STREQ(untouched, "kept");
+}
+
 // Null pointer arguments of a valid map's exports: the result each gives,
 // what it writes and what it leaves.
 TEST_F(OpenedMap, NullPointerArgumentsGiveTheirDocumentedResults) {

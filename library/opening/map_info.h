@@ -1,4 +1,5 @@
-// The nine outputs of CreateMap, written only when a map was opened.
+// The nine outputs of CreateMap, written only when a map was opened. None is
+// null: the export puts a place of its own for each output its caller left out.
 #pragma once
 
 #include <cstdint>

@@ -148,11 +148,11 @@ Status BuildMergedMap(MapContext& merged, const MapContext& first, const MapCont
   return BuildDisplayRecords(merged);
 }
 
-MapContext* MergeMaps(const MapContext& first, const MapContext& second) {
+std::unique_ptr<MapContext> MergeMaps(const MapContext& first, const MapContext& second) {
   const CommonGrid grid = ComputeCommonGrid(first, second);
   auto merged = std::make_unique<MapContext>();
   if (!BuildMergedMap(*merged, first, second, grid)) return nullptr;
-  return merged.release();
+  return merged;
 }
 
 }  // namespace brinvel

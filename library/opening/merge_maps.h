@@ -31,7 +31,7 @@ Status BuildMergedMap(MapContext& merged, const MapContext& first, const MapCont
 
 // A new map holding both maps, or null. The open map is left exactly as it
 // was, whatever the outcome.
-MapContext* MergeMaps(const MapContext& first, const MapContext& second);
+std::unique_ptr<MapContext> MergeMaps(const MapContext& first, const MapContext& second);
 
 // Whether a map holds any object on any level. A text map without one has
 // no box of its own (the reader leaves it at 0).
@@ -56,6 +56,7 @@ MergeResult OpenAndMergeMap(const std::string& path, const MapContext& open);
 // The merge stage of CreateMap: returns the map open at its end and refreshes
 // info after every merge. Never fails: a merge that cannot be done, for lack
 // of memory too, is skipped, and the map it was given stays open.
-MapContext* MergeStage(MapContext* open, const std::string& path, const MapInfo& info) noexcept;
+std::unique_ptr<MapContext> MergeStage(std::unique_ptr<MapContext> open, const std::string& path,
+                                       const MapInfo& info) noexcept;
 
 }  // namespace brinvel

@@ -34,16 +34,16 @@ std::string FileNameOf(const std::string& path) {
 // and the outputs are refreshed from it. Both happen together at the end,
 // after the last step that may throw, so that whatever fails before leaves
 // the open map and its outputs as they were.
-FurtherMap MergeCandidate(MapContext*& open, const std::string& candidate, const MapInfo& info) {
+FurtherMap MergeCandidate(std::unique_ptr<MapContext>& open, const std::string& candidate,
+                          const MapInfo& info) {
   MergeResult result = OpenAndMergeMap(candidate, *open);
   if (result.outcome != FurtherMap::kMerged) return result.outcome;
   ReportMapInfo(*result.merged, info);
-  delete open;
-  open = result.merged.release();
+  open = std::move(result.merged);  // the map it replaces is destroyed here
   return FurtherMap::kMerged;
 }
 
-void MergeAtlasMaps(MapContext*& open, const std::string& path, const MapInfo& info) {
+void MergeAtlasMaps(std::unique_ptr<MapContext>& open, const std::string& path, const MapInfo& info) {
   const std::string folder = MapFolder(path);
   if (folder.empty()) return;
   const std::string atlas = folder + "/Atlas/" + FileNameOf(BasePath(path)) + "/";
@@ -62,7 +62,7 @@ void MergeAtlasMaps(MapContext*& open, const std::string& path, const MapInfo& i
 
 // Each chain runs up to its first missing number; a map without objects is
 // skipped and the chain goes on behind it.
-void MergeNumberedMaps(MapContext*& open, const std::string& path, const MapInfo& info) {
+void MergeNumberedMaps(std::unique_ptr<MapContext>& open, const std::string& path, const MapInfo& info) {
   const std::string base = BasePath(path);
   for (const char* ext : {".mp", ".lxv"}) {
     for (int n = 0; n <= kMaxExtensionNumber; ++n) {
@@ -91,19 +91,20 @@ MergeResult OpenAndMergeMap(const std::string& path, const MapContext& open) {
     uint8_t projection;
     const MapInfo discarded{name, copyright, &west, &south, &east, &north, &lowest, &highest,
                             &projection};
-    further.reset(OpenMapImage(static_cast<int32_t>(image.size()), image.data(),
-                               MapExtension(path), discarded));
+    further = OpenMapImage(static_cast<int32_t>(image.size()), image.data(), MapExtension(path),
+                           discarded);
   }  // the image is freed before the merge allocates
   if (!further) return {FurtherMap::kMissing, nullptr};
   // A map without objects adds nothing, and its box (left at 0 by the text
   // reader) would only widen the common box.
   if (!HoldsObjects(*further)) return {FurtherMap::kEmpty, nullptr};
-  std::unique_ptr<MapContext> merged(MergeMaps(open, *further));
+  std::unique_ptr<MapContext> merged = MergeMaps(open, *further);
   if (!merged) return {FurtherMap::kMissing, nullptr};
   return {FurtherMap::kMerged, std::move(merged)};
 }
 
-MapContext* MergeStage(MapContext* open, const std::string& path, const MapInfo& info) noexcept {
+std::unique_ptr<MapContext> MergeStage(std::unique_ptr<MapContext> open, const std::string& path,
+                                       const MapInfo& info) noexcept {
   // open is always a whole map that the outputs describe, so any failure
   // here, lack of memory included, ends the step with open as it stands.
   try {

@@ -108,7 +108,7 @@ class CreateMapOutOfMemoryTest : public ::testing::Test {
       const std::string source = dir_ / "source.mp";
       std::ofstream(source, std::ios::binary) << PieceText(p);
       Outputs out;
-      std::unique_ptr<MapContext> map(CreateMap(source.c_str(), out.info()));
+      std::unique_ptr<MapContext> map = CreateMap(source, out.info());
       ASSERT_NE(map, nullptr);
       ASSERT_TRUE(SaveToFile(file.c_str(), *map));
       fs::remove(source);
@@ -116,7 +116,7 @@ class CreateMapOutOfMemoryTest : public ::testing::Test {
     // A first open fills whatever the library keeps for its lifetime, so
     // that the block counts below see only what one open leaves behind.
     Outputs out;
-    delete CreateMap(City().c_str(), out.info());
+    CreateMap(City(), out.info()).reset();
   }
   std::string City() const { return dir_ / "city.mp"; }
 
@@ -126,12 +126,12 @@ class CreateMapOutOfMemoryTest : public ::testing::Test {
   Pieces OpenWithFailure(long failAt, AllocationFailure mode, bool& refused) {
     Outputs out;
     const long blocksBefore = LiveAllocations();
-    MapContext* map = nullptr;
+    std::unique_ptr<MapContext> map;
     bool threw = false;
     {
       FailingAllocations failing(failAt, mode);
       try {
-        map = CreateMap(City().c_str(), out.info());
+        map = CreateMap(City(), out.info());
       } catch (const std::bad_alloc&) {
         threw = true;  // the first map did not open; the export boundary gives 0
       }
@@ -145,7 +145,7 @@ class CreateMapOutOfMemoryTest : public ::testing::Test {
       EXPECT_FALSE(threw);
       ExpectOutputsDescribe(*map, out, pieces, failAt);
     }
-    delete map;
+    map.reset();
     EXPECT_EQ(LiveAllocations(), blocksBefore) << "blocks leaked when failing at " << failAt;
     return pieces;
   }

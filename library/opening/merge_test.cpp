@@ -72,7 +72,7 @@ class MergeTest : public ::testing::Test {
     DefaultProjection = PlainProjection;
     fs::remove_all(dir_);
   }
-  MapContext* Open(const fs::path& path) { return CreateMap(path.string().c_str(), out_.info()); }
+  std::unique_ptr<MapContext> Open(const fs::path& path) { return CreateMap(path.string(), out_.info()); }
 
   fs::path dir_;
   int beeps_ = 0;
@@ -87,7 +87,7 @@ TEST_F(MergeTest, AtlasFolderTakesLowerCaseMpAndLxvOnly) {
   {
     // b.lxv: an own-format map saved from a text map.
     WriteFile(dir_ / "b_src.mp", PoiMap("B", 55.7, 37.7, "b"));
-    std::unique_ptr<MapContext> b(Open(dir_ / "b_src.mp"));
+    std::unique_ptr<MapContext> b = Open(dir_ / "b_src.mp");
     ASSERT_NE(b, nullptr);
     fs::create_directories(atlas);
     ASSERT_TRUE(SaveToFile((atlas / "b.lxv").string().c_str(), *b));
@@ -98,7 +98,7 @@ TEST_F(MergeTest, AtlasFolderTakesLowerCaseMpAndLxvOnly) {
   WriteFile(atlas / ".e.mp", PoiMap("E", 55.9, 37.9, "hidden"));
   fs::create_directories(atlas / "f.mp");
 
-  std::unique_ptr<MapContext> map(Open(dir_ / "city.mp"));
+  std::unique_ptr<MapContext> map = Open(dir_ / "city.mp");
   ASSERT_NE(map, nullptr);
   EXPECT_EQ(PoiLabels(*map), (std::set<std::string>{"city", "a", "b"}));
   EXPECT_STREQ(out_.name, "City");
@@ -111,12 +111,12 @@ TEST_F(MergeTest, NumberedChainsStopAtTheFirstGap) {
   WriteFile(dir_ / "city_ext2.mp", PoiMap("E2", 55.7, 37.7, "ext2"));
   {
     WriteFile(dir_ / "lxv_src.mp", PoiMap("L", 55.4, 37.4, "lxv0"));
-    std::unique_ptr<MapContext> l(Open(dir_ / "lxv_src.mp"));
+    std::unique_ptr<MapContext> l = Open(dir_ / "lxv_src.mp");
     ASSERT_NE(l, nullptr);
     ASSERT_TRUE(SaveToFile((dir_ / "city_ext0.lxv").string().c_str(), *l));
     fs::remove(dir_ / "lxv_src.mp");
   }
-  std::unique_ptr<MapContext> map(Open(dir_ / "city.mp"));
+  std::unique_ptr<MapContext> map = Open(dir_ / "city.mp");
   ASSERT_NE(map, nullptr);
   EXPECT_EQ(PoiLabels(*map), (std::set<std::string>{"city", "ext0", "lxv0"}));
 }
@@ -127,7 +127,7 @@ TEST_F(MergeTest, PathWithoutFolderLooksUpRelativeCandidatesAndNoAtlas) {
   WriteFile(dir_ / "Atlas" / "city" / "a.mp", PoiMap("A", 55.6, 37.6, "atlas"));
   const fs::path previous = fs::current_path();
   fs::current_path(dir_);
-  std::unique_ptr<MapContext> map(CreateMap("city.mp", out_.info()));
+  std::unique_ptr<MapContext> map = CreateMap("city.mp", out_.info());
   fs::current_path(previous);
   ASSERT_NE(map, nullptr);
   EXPECT_EQ(PoiLabels(*map), (std::set<std::string>{"city", "ext0"}));
@@ -141,7 +141,7 @@ TEST_F(MergeTest, NumberedFilesStopAtNinetyNine) {
     WriteFile(dir_ / ("city_ext" + std::to_string(n) + ".mp"), PoiMap(label, 55.0 + n * 0.001, 37.0, label));
     if (n < 100) expected.insert(label);
   }
-  std::unique_ptr<MapContext> map(Open(dir_ / "city.mp"));
+  std::unique_ptr<MapContext> map = Open(dir_ / "city.mp");
   ASSERT_NE(map, nullptr);
   EXPECT_EQ(PoiLabels(*map), expected);
 }
@@ -162,7 +162,7 @@ TEST_F(MergeTest, EveryStreamOfBothMapsLandsOnTheCommonGrid) {
   };
   WriteFile(dir_ / "city.mp", objects("1", 55.1, 37.1));
   WriteFile(dir_ / "city_ext0.mp", objects("2", 54.1, 36.1));
-  std::unique_ptr<MapContext> map(Open(dir_ / "city.mp"));
+  std::unique_ptr<MapContext> map = Open(dir_ / "city.mp");
   ASSERT_NE(map, nullptr);
   ASSERT_DOUBLE_EQ(map->West, 36.1);
   ASSERT_DOUBLE_EQ(map->North, 55.4);
@@ -202,7 +202,7 @@ TEST_F(MergeTest, OutputsDescribeTheMergedMapWithTheFirstMapsNameAndLevels) {
   WriteFile(dir_ / "city_ext0.mp",
             "[IMG ID]\nName=Second\nLevels=3\nLevel0=20\nLevel1=18\nLevel2=16\n[END-IMG ID]\n"
             "[POI]\nType=0x2a00\nData0=(55.0,36.0)\n[END]\n");
-  std::unique_ptr<MapContext> map(Open(dir_ / "city.mp"));
+  std::unique_ptr<MapContext> map = Open(dir_ / "city.mp");
   ASSERT_NE(map, nullptr);
   EXPECT_STREQ(out_.name, "First");
   EXPECT_STREQ(out_.copyright, "(c) first");
@@ -222,14 +222,14 @@ TEST_F(MergeTest, MergedMapKeepsTheFirstMapsProjection) {
   WriteFile(dir_ / "src.mp", PoiMap("S", 55.6, 37.6, "mercator"));
   DefaultProjection = MercatorProjection;
   {
-    std::unique_ptr<MapContext> m(Open(dir_ / "src.mp"));
+    std::unique_ptr<MapContext> m = Open(dir_ / "src.mp");
     ASSERT_NE(m, nullptr);
     ASSERT_TRUE(SaveToFile((dir_ / "city_ext0.lxv").string().c_str(), *m));
   }
   fs::remove(dir_ / "src.mp");
   DefaultProjection = PlainProjection;
   WriteFile(dir_ / "city.mp", PoiMap("City", 55.5, 37.5, "plain"));
-  std::unique_ptr<MapContext> map(Open(dir_ / "city.mp"));
+  std::unique_ptr<MapContext> map = Open(dir_ / "city.mp");
   ASSERT_NE(map, nullptr);
   EXPECT_EQ(PoiLabels(*map).size(), 2u);
   EXPECT_EQ(map->Projection, PlainProjection);
@@ -245,7 +245,7 @@ TEST_F(MergeTest, RejectedOwnFormatFileInTheAtlasBeepsOnceAndIsSkipped) {
   std::memset(&bad[100], 0x7f, 200);
   WriteFile(dir_ / "Atlas" / "city" / "bad.lxv", bad);
   WriteFile(dir_ / "Atlas" / "city" / "good.mp", PoiMap("G", 55.6, 37.6, "good"));
-  std::unique_ptr<MapContext> map(Open(dir_ / "city.mp"));
+  std::unique_ptr<MapContext> map = Open(dir_ / "city.mp");
   ASSERT_NE(map, nullptr);
   EXPECT_EQ(beeps_, 1);
   EXPECT_EQ(PoiLabels(*map), (std::set<std::string>{"city", "good"}));
@@ -260,7 +260,7 @@ TEST_F(MergeTest, SecondMapsCoverageEntriesPointAtItsCoveragePolygons) {
             "[IMG ID]\nName=D\n[END-IMG ID]\n"
             "[POLYGON]\nType=0x3\nData0=(54.0,36.0),(54.1,36.1),(54.0,36.1)\n[END]\n"
             "[POLYGON]\nType=0x4b\nData0=(54.0,36.0),(54.0,36.3),(54.3,36.3),(54.3,36.0)\n[END]\n");
-  std::unique_ptr<MapContext> map(Open(dir_ / "city.mp"));
+  std::unique_ptr<MapContext> map = Open(dir_ / "city.mp");
   ASSERT_NE(map, nullptr);
   ASSERT_EQ(map->CoverageCount[0], 2);
   for (int i = 0; i < 2; ++i) {
@@ -313,7 +313,7 @@ TEST_F(MergeTest, FurtherMapsWithoutObjectsChangeNothing) {
                                      std::pair{fs::path(c.follower), follower}}) {
       if (file.extension() == ".lxv") {
         WriteFile(dir / "source.mp", text);
-        std::unique_ptr<MapContext> source(Open(dir / "source.mp"));
+        std::unique_ptr<MapContext> source = Open(dir / "source.mp");
         ASSERT_NE(source, nullptr) << c.what;
         fs::create_directories((dir / file).parent_path());
         ASSERT_TRUE(SaveToFile((dir / file).string().c_str(), *source)) << c.what;
@@ -323,7 +323,7 @@ TEST_F(MergeTest, FurtherMapsWithoutObjectsChangeNothing) {
       }
     }
 
-    std::unique_ptr<MapContext> map(Open(dir / "city.mp"));
+    std::unique_ptr<MapContext> map = Open(dir / "city.mp");
     ASSERT_NE(map, nullptr) << c.what;
     std::set<std::string> labels;
     for (int32_t i = 0; i < map->PolylineCount[0]; ++i) labels.insert(map->PolylineLabels[0][i].str());
@@ -357,7 +357,7 @@ TEST_F(MergeTest, OpenMapWithoutObjectsTakesTheBoxOfTheMapMergedIntoIt) {
   std::string city = kSmallCity;
   city.replace(city.find("Data0="), 5, "Data1");
   WriteFile(dir_ / "Atlas" / "atlas" / "city.mp", city);
-  std::unique_ptr<MapContext> map(Open(dir_ / "atlas.mp"));
+  std::unique_ptr<MapContext> map = Open(dir_ / "atlas.mp");
   ASSERT_NE(map, nullptr);
   ASSERT_EQ(map->PolylineCount[1], 1);
   EXPECT_STREQ(out_.name, "Atlas");

@@ -62,8 +62,8 @@ void CopyText(char* dest, const std::string& text) {
 
 }  // namespace
 
-MapContext* OpenMapImage(int32_t size, const unsigned char* image, const std::string& extension,
-                         const MapInfo& info) {
+std::unique_ptr<MapContext> OpenMapImage(int32_t size, const unsigned char* image,
+                                         const std::string& extension, const MapInfo& info) {
   // An empty file may come as no bytes at all; the readers still get an address.
   static const unsigned char kNoBytes[1] = {0};
   if (image == nullptr) {
@@ -91,7 +91,7 @@ MapContext* OpenMapImage(int32_t size, const unsigned char* image, const std::st
   // The outputs are written last, by a step that cannot fail: a map that
   // is not returned is never reported.
   ReportMapInfo(*map, info);
-  return map.release();
+  return map;
 }
 
 void ReportMapInfo(MapContext& map, const MapInfo& info) noexcept {
@@ -107,30 +107,22 @@ void ReportMapInfo(MapContext& map, const MapInfo& info) noexcept {
   *info.projection = map.Projection;
 }
 
-MapContext* MergeFurtherMaps(MapContext* map, const std::string& path, const MapInfo& info) noexcept {
-  return MergeStage(map, path, info);
+std::unique_ptr<MapContext> MergeFurtherMaps(std::unique_ptr<MapContext> map, const std::string& path,
+                                             const MapInfo& info) noexcept {
+  return MergeStage(std::move(map), path, info);
 }
 
-MapContext* CreateMap(const char* path, const MapInfo& info) {
-  if (path == nullptr) return nullptr;
-  const std::string file(path);
+std::unique_ptr<MapContext> CreateMap(const std::string& path, const MapInfo& info) {
   std::unique_ptr<MapContext> map;
   {
     MapImage image;
-    if (!ReadMapImage(file, image)) return nullptr;
-    map.reset(OpenMapImage(static_cast<int32_t>(image.size), image.bytes.get(), MapExtension(file),
-                           info));
+    if (!ReadMapImage(path, image)) return nullptr;
+    map = OpenMapImage(static_cast<int32_t>(image.size), image.bytes.get(), MapExtension(path), info);
   }  // the map keeps nothing of the image: it is freed before the merge reads more
   if (!map) return nullptr;
   // From here on nothing fails: the merge stage hands back the map that the
   // outputs describe.
-  return MergeFurtherMaps(map.release(), file, info);
-}
-
-bool CloseMapHandle(MapContext* map) {
-  if (map == nullptr) return false;
-  delete map;
-  return true;
+  return MergeFurtherMaps(std::move(map), path, info);
 }
 
 int32_t DllEntryPoint(void*, uint32_t, void*) { return 1; }

@@ -102,14 +102,13 @@ TEST_F(OpenMapTest, ChoosesTheReaderByExtensionInEitherCase) {
   for (const Case& c : cases) {
     const std::string path = c.vector ? SavedSample(c.name) : TextFile(c.name, kTextMap);
     Outputs out;
-    MapContext* map = CreateMap(path.c_str(), out.info());
+    const std::unique_ptr<MapContext> map = CreateMap(path, out.info());
     EXPECT_EQ(map != nullptr, c.opens) << c.name;
     if (map) {
       EXPECT_EQ(std::string(out.name), c.vector ? "Test map" : "Text sample") << c.name;
     } else {
       EXPECT_TRUE(out.Untouched()) << c.name;
     }
-    CloseMapHandle(map);
   }
   EXPECT_TRUE(beeps_.empty()) << "no reader refused a file";
 }
@@ -120,12 +119,10 @@ TEST_F(OpenMapTest, SmallTextMapsAreNotTestedForTheMarker) {
   const uint32_t marker = 0x89ABCDEFu;
   std::memcpy(small.data() + 8, &marker, 4);
   Outputs out;
-  MapContext* map = CreateMap(TextFile("small.mp", small).c_str(), out.info());
-  EXPECT_NE(map, nullptr);
-  CloseMapHandle(map);
+  EXPECT_NE(CreateMap(TextFile("small.mp", small), out.info()), nullptr);
 
   small.push_back(' ');  // 41 bytes: now the marker counts
-  EXPECT_EQ(CreateMap(TextFile("larger.mp", small).c_str(), out.info()), nullptr);
+  EXPECT_EQ(CreateMap(TextFile("larger.mp", small), out.info()), nullptr);
   EXPECT_TRUE(beeps_.empty());
 }
 
@@ -135,28 +132,26 @@ TEST_F(OpenMapTest, ARefusedOwnFormatFileBeepsOnceAndWritesNothing) {
   testing::SetWordAt(image, 4 * kHdrCheckWord, 12345);
   testing::WriteBytes(path, image);
   Outputs out;
-  EXPECT_EQ(CreateMap(path.c_str(), out.info()), nullptr);
+  EXPECT_EQ(CreateMap(path, out.info()), nullptr);
   ASSERT_EQ(beeps_.size(), 1u);
   EXPECT_EQ(beeps_[0], std::make_pair(500u, 50u));
   EXPECT_TRUE(out.Untouched());
 
   // A file too short to be one beeps as well.
   testing::WriteBytes(dir_ / "short.lxv", std::vector<unsigned char>(100, 0));
-  EXPECT_EQ(CreateMap((dir_ / "short.lxv").c_str(), out.info()), nullptr);
+  EXPECT_EQ(CreateMap(dir_ / "short.lxv", out.info()), nullptr);
   EXPECT_EQ(beeps_.size(), 2u);
 }
 
 TEST_F(OpenMapTest, EmptyImagesReachTheirReaderSafely) {
   Outputs out;
   // The text reader accepts any image; the own-format reader refuses this one.
-  MapContext* text = OpenMapImage(0, nullptr, ".mp", out.info());
-  EXPECT_NE(text, nullptr);
-  CloseMapHandle(text);
+  EXPECT_NE(OpenMapImage(0, nullptr, ".mp", out.info()), nullptr);
   EXPECT_EQ(OpenMapImage(0, nullptr, ".lxv", out.info()), nullptr);
   EXPECT_EQ(beeps_.size(), 1u);
   testing::WriteBytes(dir_ / "empty.lxv", {});
   Outputs untouched;
-  EXPECT_EQ(CreateMap((dir_ / "empty.lxv").c_str(), untouched.info()), nullptr);
+  EXPECT_EQ(CreateMap(dir_ / "empty.lxv", untouched.info()), nullptr);
   EXPECT_EQ(beeps_.size(), 2u);
   EXPECT_TRUE(untouched.Untouched());
 }
@@ -164,9 +159,8 @@ TEST_F(OpenMapTest, EmptyImagesReachTheirReaderSafely) {
 TEST_F(OpenMapTest, UnreadableFilesGiveNoMapAndNoBeep) {
   std::filesystem::create_directory(dir_ / "folder.lxv");
   Outputs out;
-  EXPECT_EQ(CreateMap((dir_ / "missing.lxv").c_str(), out.info()), nullptr);
-  EXPECT_EQ(CreateMap((dir_ / "folder.lxv").c_str(), out.info()), nullptr);
-  EXPECT_EQ(CreateMap(nullptr, out.info()), nullptr);
+  EXPECT_EQ(CreateMap(dir_ / "missing.lxv", out.info()), nullptr);
+  EXPECT_EQ(CreateMap(dir_ / "folder.lxv", out.info()), nullptr);
   EXPECT_TRUE(beeps_.empty());
   EXPECT_TRUE(out.Untouched());
 }
@@ -181,7 +175,7 @@ TEST_F(OpenMapTest, APipeUnderAMapNameIsRefusedWithoutWaitingForAWriter) {
         ::alarm(20);
         Outputs out;
         std::vector<unsigned char> image;
-        const bool refused = CreateMap(pipe.c_str(), out.info()) == nullptr &&
+        const bool refused = CreateMap(pipe, out.info()) == nullptr &&
                              ReadMapFile(pipe, image).refusal == Refusal::kNotARegularFile &&
                              out.Untouched();
         std::_Exit(refused ? 0 : 1);
@@ -192,7 +186,7 @@ TEST_F(OpenMapTest, APipeUnderAMapNameIsRefusedWithoutWaitingForAWriter) {
 TEST_F(OpenMapTest, ReportsTheStoredMapWithItsOwnProjection) {
   DefaultProjection = 0;
   Outputs out;
-  MapContext* map = CreateMap(SavedSample("m.lxv").c_str(), out.info());
+  const std::unique_ptr<MapContext> map = CreateMap(SavedSample("m.lxv"), out.info());
   ASSERT_NE(map, nullptr);
   EXPECT_EQ(std::string(out.name), "Test map");
   EXPECT_EQ(std::string(out.copyright), "Lorix test");
@@ -205,14 +199,13 @@ TEST_F(OpenMapTest, ReportsTheStoredMapWithItsOwnProjection) {
   EXPECT_EQ(out.projection, 1) << "the file's projection, not the default";
   EXPECT_EQ(map->CurrentLevel, out.lowest);
   EXPECT_EQ(map->AllLevels, 0);
-  EXPECT_TRUE(CloseMapHandle(map));
 }
 
 TEST_F(OpenMapTest, EveryOpenComputesTheThresholdsAndResetsTheView) {
   const std::string paths[] = {TextFile("t.mp", kTextMap), SavedSample("m.lxv")};
   for (const std::string& path : paths) {
     Outputs out;
-    MapContext* map = CreateMap(path.c_str(), out.info());
+    const std::unique_ptr<MapContext> map = CreateMap(path, out.info());
     ASSERT_NE(map, nullptr) << path;
     EXPECT_EQ(map->OriginX, 0) << path;
     EXPECT_EQ(map->OriginY, 0) << path;
@@ -224,7 +217,6 @@ TEST_F(OpenMapTest, EveryOpenComputesTheThresholdsAndResetsTheView) {
     ComputeZoomThresholds(*map);
     for (int i = 0; i < kZoomThresholdCount; ++i) EXPECT_EQ(opened[i], map->ZoomThresholds[i]) << i;
     EXPECT_NE(opened[0], 0) << path;
-    CloseMapHandle(map);
   }
 }
 
@@ -232,10 +224,8 @@ TEST_F(OpenMapTest, ATextMapTakesTheDefaultProjection) {
   for (uint8_t projection : {uint8_t(0), uint8_t(1)}) {
     DefaultProjection = projection;
     Outputs out;
-    MapContext* map = CreateMap(TextFile("t.mp", kTextMap).c_str(), out.info());
-    ASSERT_NE(map, nullptr);
+    ASSERT_NE(CreateMap(TextFile("t.mp", kTextMap), out.info()), nullptr);
     EXPECT_EQ(out.projection, projection);
-    CloseMapHandle(map);
   }
 }
 
@@ -253,14 +243,12 @@ TEST_F(OpenMapTest, TextBuffersAreFilledWholeAndCutAt1023) {
     map->Name = c.name;
     map->Copyright = "";
     Outputs out;
-    MapContext* opened = CreateMap(SavedSample("m.lxv", map.get()).c_str(), out.info());
-    ASSERT_NE(opened, nullptr);
+    ASSERT_NE(CreateMap(SavedSample("m.lxv", map.get()), out.info()), nullptr);
     EXPECT_EQ(std::string(out.name), c.reported);
     for (size_t i = c.reported.size(); i < 1024; ++i) {
       ASSERT_EQ(out.name[i], 0) << "name byte " << i;
     }
     for (size_t i = 0; i < 1024; ++i) ASSERT_EQ(out.copyright[i], 0) << "copyright byte " << i;
-    CloseMapHandle(opened);
   }
 
   // A longer text in a map (a merged or text map may hold one) is cut.
@@ -270,10 +258,6 @@ TEST_F(OpenMapTest, TextBuffersAreFilledWholeAndCutAt1023) {
   ReportMapInfo(*map, out.info());
   EXPECT_EQ(std::string(out.name), std::string(1023, 'x'));
   EXPECT_EQ(out.name[1023], 0);
-}
-
-TEST_F(OpenMapTest, ClosingANullHandleDoesNothing) {
-  EXPECT_FALSE(CloseMapHandle(nullptr));
 }
 
 TEST_F(OpenMapTest, ExtensionTextIsTakenFromTheFileName) {

@@ -154,7 +154,7 @@ TEST_F(SortByPriorityTest, AreaPolygonsComeOutInPriorityOrderWithTheirLabels) {
 
 TEST_F(SortByPriorityTest, RaisedPolylineTypeFollowsAllOthers) {
   int32_t raised = 9;
-  ASSERT_EQ(PrioritySetGet(0x1, &raised, kKindPolyline, 1), 1);
+  ASSERT_EQ(PrioritySetGet(0x1, raised, kKindPolyline, 1), 1);
   SetPolylines(map_, 0, {{0x1, {0, 0, 5, 5}, "motorway a"},
                          {0xc, {1, 1, 2, 2}, "roundabout"},
                          {0x0, {3, 3, 4, 4}, "road"},

@@ -87,42 +87,42 @@ double MercatorOrdinate(const MapContext& map, bool forward, double value, doubl
   return kRadToDeg * std::atan(std::sinh(t));
 }
 
-bool GeoToPixel(const MapContext& map, double* x, double* y, double zoom, double lon, double lat) {
+bool GeoToPixel(const MapContext& map, double& x, double& y, double zoom, double lon, double lat) {
   // A zoom that is not a positive number has no pixel grid: refused.
-  if (x == nullptr || y == nullptr || !UsableZoom(zoom)) return false;
+  if (!UsableZoom(zoom)) return false;
   const double d = map.UnitsPerMetre / zoom;
   if (d == 0.0) return false;
   double t = lon - map.West;
   t = map.UnitsPerDegreeX * t;
-  *x = t / d;
+  x = t / d;
   if (map.Projection == PlainProjection) {
     t = map.North - lat;
     t = map.UnitsPerDegree * t;
-    *y = t / d;
+    y = t / d;
     return true;
   }
   if (map.Projection == MercatorProjection) {
-    *y = MercatorOrdinate(map, true, lat, d);
+    y = MercatorOrdinate(map, true, lat, d);
     return true;
   }
   return false;
 }
 
-bool PixelToGeo(const MapContext& map, double* lon, double* lat, double x, double y) {
-  if (lon == nullptr || lat == nullptr || map.UnitsPerPixel == 0.0) return false;
+bool PixelToGeo(const MapContext& map, double& lon, double& lat, double x, double y) {
+  if (map.UnitsPerPixel == 0.0) return false;
   double t = x - map.OriginX;
   t = map.UnitsPerPixel * t;
   t = t / map.UnitsPerDegreeX;
-  *lon = t + map.West;
+  lon = t + map.West;
   if (map.Projection == PlainProjection) {
     t = y - map.OriginY;
     t = map.UnitsPerPixel * t;
     t = t / map.UnitsPerDegree;
-    *lat = map.North - t;
+    lat = map.North - t;
     return true;
   }
   if (map.Projection == MercatorProjection) {
-    *lat = MercatorOrdinate(map, false, y, map.UnitsPerPixel);
+    lat = MercatorOrdinate(map, false, y, map.UnitsPerPixel);
     return true;
   }
   return false;
@@ -149,17 +149,17 @@ int32_t AutomaticLevel(const MapContext& map, double scale) {
 
 }  // namespace
 
-bool SetParameters(MapContext& map, int32_t originX, int32_t originY, double zoom, int32_t* level,
+bool SetParameters(MapContext& map, int32_t originX, int32_t originY, double zoom, int32_t& level,
                    double scale) {
   // A zoom that is not a positive number gives no view; the old view stays.
-  if (level == nullptr || !UsableZoom(zoom)) return false;
+  if (!UsableZoom(zoom)) return false;
   map.UnitsPerPixel = map.BaseScale / (zoom * kPi);
   map.OriginX = originX;
   map.OriginY = originY;
   map.Zoom = zoom;
 
-  if (*level >= 0 && *level <= kHighestMapLevel) {
-    map.CurrentLevel = *level;
+  if (level >= 0 && level <= kHighestMapLevel) {
+    map.CurrentLevel = level;
     map.AllLevels = 0;
   } else {
     int32_t chosen;
@@ -173,20 +173,19 @@ bool SetParameters(MapContext& map, int32_t originX, int32_t originY, double zoo
     // A map without objects (LowestLevel 100) names no level; the renderer
     // and selection index per-level arrays with CurrentLevel.
     if (chosen < 0 || chosen > kHighestMapLevel) chosen = kFallbackLevel;
-    *level = chosen;
+    level = chosen;
     map.CurrentLevel = chosen;
   }
   return map.UnitsPerPixel != 0.0;
 }
 
-bool SetGetTypeProjections(uint8_t* projection, bool set) {
-  if (projection == nullptr) return false;
+bool SetGetTypeProjections(uint8_t& projection, bool set) {
   if (set) {
-    if (*projection >= 2) return false;
-    DefaultProjection = *projection;
+    if (projection >= 2) return false;
+    DefaultProjection = projection;
     return true;
   }
-  *projection = DefaultProjection;
+  projection = DefaultProjection;
   return true;
 }
 

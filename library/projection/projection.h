@@ -30,14 +30,15 @@ bool UpdateScaleParameters(MapContext& map, double cosineOverride);
 void ComputeZoomThresholds(MapContext& map);
 
 double MercatorOrdinate(const MapContext& map, bool forward, double value, double unitsPerPixel);
-bool GeoToPixel(const MapContext& map, double* x, double* y, double zoom, double lon, double lat);
-bool PixelToGeo(const MapContext& map, double* lon, double* lat, double x, double y);
+// Workers of PrintPointMap and InversePointDll.
+bool GeoToPixel(const MapContext& map, double& x, double& y, double zoom, double lon, double lat);
+bool PixelToGeo(const MapContext& map, double& lon, double& lat, double x, double y);
 
 // Worker of the SetParameters export.
-bool SetParameters(MapContext& map, int32_t originX, int32_t originY, double zoom, int32_t* level,
+bool SetParameters(MapContext& map, int32_t originX, int32_t originY, double zoom, int32_t& level,
                    double scale);
 // Worker of the SetGetTypeProjections export.
-bool SetGetTypeProjections(uint8_t* projection, bool set);
+bool SetGetTypeProjections(uint8_t& projection, bool set);
 
 // Truncates toward zero to 64 bits; NaN gives 0 and values beyond the range
 // saturate, so a damaged view never reaches an undefined conversion.

@@ -124,7 +124,7 @@ TEST(GeoToPixel, CornerOfTheBoxIsTheOriginWhateverTheView) {
     map.UnitsPerPixel = 12.5;
     map.Zoom = 7.0;
     double x = 99, y = 99;
-    ASSERT_TRUE(GeoToPixel(map, &x, &y, 3.0, map.West, map.North)) << int(projection);
+    ASSERT_TRUE(GeoToPixel(map, x, y, 3.0, map.West, map.North)) << int(projection);
     EXPECT_EQ(x, 0.0);
     if (projection == PlainProjection) {
       EXPECT_EQ(y, 0.0);
@@ -140,12 +140,12 @@ TEST(GeoToPixel, OneDegreeIsTheMetresOfADegreeTimesZoom) {
   PrepareMap(map, 1000000, 10.0, 60.0, 12.0, 59.0, PlainProjection);
   const double zoom = 0.02;
   double x = 0, y = 0;
-  ASSERT_TRUE(GeoToPixel(map, &x, &y, zoom, 10.5, 59.75));
+  ASSERT_TRUE(GeoToPixel(map, x, y, zoom, 10.5, 59.75));
   EXPECT_NEAR(x, 0.5 * map.CentreCos * kMetresPerDegree * zoom, 1e-6);
   EXPECT_NEAR(y, 0.25 * kMetresPerDegree * zoom, 1e-6);
 
   map.Projection = MercatorProjection;
-  ASSERT_TRUE(GeoToPixel(map, &x, &y, zoom, 10.5, 59.75));
+  ASSERT_TRUE(GeoToPixel(map, x, y, zoom, 10.5, 59.75));
   const double rows = map.CentreCos * 180.0 / M_PI * (ReferenceMercator(60.0) - ReferenceMercator(59.75));
   EXPECT_NEAR(y, rows * kMetresPerDegree * zoom, 1e-6);
 }
@@ -155,7 +155,7 @@ TEST(GeoToPixel, RefusalsLeaveTheOutputsAsTheyAre) {
   PrepareMap(map, 1000000, 10.0, 60.0, 12.0, 59.0, PlainProjection);
   for (double zoom : {0.0, -1.0, kNaN, kInf, -kInf}) {
     double x = 99, y = 99;
-    EXPECT_FALSE(GeoToPixel(map, &x, &y, zoom, 11.0, 59.5)) << zoom;
+    EXPECT_FALSE(GeoToPixel(map, x, y, zoom, 11.0, 59.5)) << zoom;
     EXPECT_EQ(x, 99);
     EXPECT_EQ(y, 99);
   }
@@ -163,12 +163,12 @@ TEST(GeoToPixel, RefusalsLeaveTheOutputsAsTheyAre) {
   MapContext flat;
   PrepareMap(flat, 0, 10.0, 60.0, 12.0, 59.0, PlainProjection);
   double x = 99, y = 99;
-  EXPECT_FALSE(GeoToPixel(flat, &x, &y, 1.0, 11.0, 59.5));
+  EXPECT_FALSE(GeoToPixel(flat, x, y, 1.0, 11.0, 59.5));
   EXPECT_EQ(x, 99);
   EXPECT_EQ(y, 99);
   // An unknown projection writes x only.
   map.Projection = 2;
-  EXPECT_FALSE(GeoToPixel(map, &x, &y, 1.0, 11.0, 59.5));
+  EXPECT_FALSE(GeoToPixel(map, x, y, 1.0, 11.0, 59.5));
   EXPECT_NE(x, 99);
   EXPECT_EQ(y, 99);
 }
@@ -177,9 +177,9 @@ TEST(PixelToGeo, OriginOfTheViewIsTheNorthWestCorner) {
   MapContext map;
   PrepareMap(map, 3000000, 29.5, 60.1, 30.7, 59.6, PlainProjection);
   int32_t level = 0;
-  ASSERT_TRUE(SetParameters(map, 250, -75, 0.3, &level, 5000));
+  ASSERT_TRUE(SetParameters(map, 250, -75, 0.3, level, 5000));
   double lon = 0, lat = 0;
-  ASSERT_TRUE(PixelToGeo(map, &lon, &lat, 250, -75));
+  ASSERT_TRUE(PixelToGeo(map, lon, lat, 250, -75));
   EXPECT_EQ(lon, map.West);
   EXPECT_EQ(lat, map.North);
 }
@@ -190,13 +190,13 @@ TEST(PixelToGeo, InvertsGeoToPixelAtTheViewsZoomInBothProjections) {
     PrepareMap(map, 3000000, 29.5, 60.1, 30.7, 59.6, projection);
     int32_t level = 0;
     const double zoom = 0.05;
-    ASSERT_TRUE(SetParameters(map, 0, 0, zoom, &level, 5000));
+    ASSERT_TRUE(SetParameters(map, 0, 0, zoom, level, 5000));
     for (double lon : {29.5, 30.0, 30.7}) {
       for (double lat : {60.1, 59.8, 59.6}) {
         double x = 0, y = 0;
-        ASSERT_TRUE(GeoToPixel(map, &x, &y, zoom, lon, lat));
+        ASSERT_TRUE(GeoToPixel(map, x, y, zoom, lon, lat));
         double backLon = 0, backLat = 0;
-        ASSERT_TRUE(PixelToGeo(map, &backLon, &backLat, x, y));
+        ASSERT_TRUE(PixelToGeo(map, backLon, backLat, x, y));
         EXPECT_NEAR(backLon, lon, 1e-9) << int(projection);
         EXPECT_NEAR(backLat, lat, 1e-9) << int(projection);
       }
@@ -209,12 +209,12 @@ TEST(PixelToGeo, RefusesWithoutAViewAndWritesOnlyLongitudeForUnknownProjection) 
   PrepareMap(map, 3000000, 29.5, 60.1, 30.7, 59.6, PlainProjection);
   map.UnitsPerPixel = 0.0;
   double lon = 99, lat = 99;
-  EXPECT_FALSE(PixelToGeo(map, &lon, &lat, 10, 10));
+  EXPECT_FALSE(PixelToGeo(map, lon, lat, 10, 10));
   EXPECT_EQ(lon, 99);
   EXPECT_EQ(lat, 99);
   map.UnitsPerPixel = 10.0;
   map.Projection = 3;
-  EXPECT_FALSE(PixelToGeo(map, &lon, &lat, 10, 10));
+  EXPECT_FALSE(PixelToGeo(map, lon, lat, 10, 10));
   EXPECT_NE(lon, 99);
   EXPECT_EQ(lat, 99);
 }

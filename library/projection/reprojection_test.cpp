@@ -116,7 +116,7 @@ TEST(ChangeProjectionAndPriority, PlainToMercatorKeepsXMovesYAndResetsOnlyTheVie
   map.LowestLevel = 1;
   map.HighestLevel = 2;
   int32_t level = 2;
-  ASSERT_TRUE(SetParameters(map, 40, -30, 3.0, &level, 1000));
+  ASSERT_TRUE(SetParameters(map, 40, -30, 3.0, level, 1000));
   map.AllLevels = 1;
 
   std::vector<std::vector<int32_t>> before;
@@ -239,7 +239,7 @@ TEST(ChangeProjectionAndPriority, ResultIsThatOfEveryStepAsked) {
     map.LowestLevel = map.HighestLevel = 0;
     ASSERT_TRUE(BuildDisplayRecords(map));
     int32_t level = 0;
-    ASSERT_TRUE(SetParameters(map, 15, 25, 2.0, &level, 1000));
+    ASSERT_TRUE(SetParameters(map, 15, 25, 2.0, level, 1000));
     if (c.damaged) map.PolylineCount[0] = 3;
 
     EXPECT_EQ(ChangeProjectionAndPriority(map, c.changeProjection, MercatorProjection, c.changePriorities), c.result)

@@ -75,7 +75,7 @@ TEST(SetParameters, ChoosesTheLevel) {
     map.AllLevels = 7;
     map.CurrentLevel = 4;
     int32_t level = c.requested;
-    EXPECT_TRUE(SetParameters(map, 3, 4, 1.5, &level, c.scale));
+    EXPECT_TRUE(SetParameters(map, 3, 4, 1.5, level, c.scale));
     const bool manual = c.requested >= 0 && c.requested <= 9;
     EXPECT_EQ(level, manual ? c.requested : c.expectedLevel) << c.requested << " " << c.scale;
     EXPECT_EQ(map.CurrentLevel, c.expectedLevel) << c.requested << " " << c.scale;
@@ -91,10 +91,10 @@ TEST(SetParameters, LooksAtNoMoreThanTenLevelScales) {
   map.LevelCount = 1000;
   for (int i = 0; i < kLevels; ++i) map.LevelScales[i] = 100 * (i + 1);
   int32_t level = -1;
-  EXPECT_TRUE(SetParameters(map, 0, 0, 1.0, &level, 1e9));
+  EXPECT_TRUE(SetParameters(map, 0, 0, 1.0, level, 1e9));
   EXPECT_EQ(level, 9);
   level = -1;
-  EXPECT_TRUE(SetParameters(map, 0, 0, 1.0, &level, 450));
+  EXPECT_TRUE(SetParameters(map, 0, 0, 1.0, level, 450));
   EXPECT_EQ(level, 3);
 }
 
@@ -102,7 +102,7 @@ TEST(SetParameters, StoresTheView) {
   MapContext map;
   PrepareMap(map, 2147483647);
   int32_t level = 1;
-  ASSERT_TRUE(SetParameters(map, -20, 35, 0.25, &level, 1000));
+  ASSERT_TRUE(SetParameters(map, -20, 35, 0.25, level, 1000));
   EXPECT_EQ(map.OriginX, -20);
   EXPECT_EQ(map.OriginY, 35);
   EXPECT_EQ(map.Zoom, 0.25);
@@ -113,7 +113,7 @@ TEST(SetParameters, ZeroGridStoresTheViewButReportsFalse) {
   MapContext map;
   PrepareMap(map, 0);
   int32_t level = 3;
-  EXPECT_FALSE(SetParameters(map, 5, 6, 2.0, &level, 1000));
+  EXPECT_FALSE(SetParameters(map, 5, 6, 2.0, level, 1000));
   EXPECT_EQ(map.UnitsPerPixel, 0.0);
   EXPECT_EQ(map.OriginX, 5);
   EXPECT_EQ(map.CurrentLevel, 3);
@@ -126,7 +126,7 @@ TEST(SetParameters, ZoomThatIsNotPositiveLeavesTheViewAlone) {
     map.CurrentLevel = 2;
     const double unitsPerPixel = map.UnitsPerPixel;
     int32_t level = -1;
-    EXPECT_FALSE(SetParameters(map, 10, 10, zoom, &level, 1000)) << zoom;
+    EXPECT_FALSE(SetParameters(map, 10, 10, zoom, level, 1000)) << zoom;
     EXPECT_EQ(map.UnitsPerPixel, unitsPerPixel);
     EXPECT_EQ(map.OriginX, 0);
     EXPECT_EQ(map.Zoom, 1.0);
@@ -184,18 +184,18 @@ class DefaultProjectionTest : public ::testing::Test {
 
 TEST_F(DefaultProjectionTest, SetRefusesCodesAboveMercator) {
   uint8_t value = 1;
-  EXPECT_TRUE(SetGetTypeProjections(&value, true));
+  EXPECT_TRUE(SetGetTypeProjections(value, true));
   for (uint8_t refused : {uint8_t{2}, uint8_t{3}, uint8_t{255}}) {
     value = refused;
-    EXPECT_FALSE(SetGetTypeProjections(&value, true)) << int(refused);
+    EXPECT_FALSE(SetGetTypeProjections(value, true)) << int(refused);
     value = 77;
-    EXPECT_TRUE(SetGetTypeProjections(&value, false));
+    EXPECT_TRUE(SetGetTypeProjections(value, false));
     EXPECT_EQ(value, 1) << int(refused);
   }
   value = 0;
-  EXPECT_TRUE(SetGetTypeProjections(&value, true));
+  EXPECT_TRUE(SetGetTypeProjections(value, true));
   value = 77;
-  EXPECT_TRUE(SetGetTypeProjections(&value, false));
+  EXPECT_TRUE(SetGetTypeProjections(value, false));
   EXPECT_EQ(value, 0);
 }
 
@@ -203,10 +203,10 @@ TEST_F(DefaultProjectionTest, ChangingItLeavesAnOpenMapAlone) {
   MapContext map;
   PrepareMap(map, 1000000);
   uint8_t value = 1;
-  ASSERT_TRUE(SetGetTypeProjections(&value, true));
+  ASSERT_TRUE(SetGetTypeProjections(value, true));
   EXPECT_EQ(map.Projection, PlainProjection);
   double x = 0, y = 0;
-  ASSERT_TRUE(GeoToPixel(map, &x, &y, 1.0, 37.5, 55.5));
+  ASSERT_TRUE(GeoToPixel(map, x, y, 1.0, 37.5, 55.5));
   EXPECT_NEAR(y, 0.5 * 1e7 * M_PI / 282.2157, 1e-6);  // half a degree in plain metres
 }
 

@@ -364,7 +364,7 @@ TEST_F(LabelTest, UnrenderableFontSizeSkipsOnlyItsOwnLabels) {
                        &color, &face, 2, 1);
     TBitmap fresh(100, 80);
     fresh.Canvas()->Clear(kBackground);
-    ASSERT_TRUE(RenderMap(map_, &fresh, 0, 0, TNotifyEvent{}, &abort_));
+    ASSERT_TRUE(RenderMap(map_, fresh, 0, 0, TNotifyEvent{}, &abort_));
     EXPECT_EQ(PixelsOf(fresh), before);
   }
 }

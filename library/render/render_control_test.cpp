@@ -55,7 +55,7 @@ class ControlTest : public RenderTest {
     bitmap_.Canvas()->Clear(kBackground);
     probe_.bitmap = &bitmap_;
     probe_.abortFlag = &abort_;
-    const bool ok = RenderMap(map_, &bitmap_, dx, dy, TNotifyEvent{&ProgressProbe::Callback, &probe_}, &abort_);
+    const bool ok = RenderMap(map_, bitmap_, dx, dy, TNotifyEvent{&ProgressProbe::Callback, &probe_}, &abort_);
     EXPECT_EQ(bitmap_.Canvas()->LockCount(), 0);
     return ok;
   }
@@ -137,7 +137,7 @@ TEST_F(ControlTest, LevelWithoutObjectsDrawsNothingAndSucceeds) {
   map_.CurrentLevel = 3;
   probe_.bitmap = &bitmap_;
   bitmap_.Canvas()->Clear(kBackground);
-  EXPECT_TRUE(RenderMap(map_, &bitmap_, 0, 0, TNotifyEvent{&ProgressProbe::Callback, &probe_}, &abort_));
+  EXPECT_TRUE(RenderMap(map_, bitmap_, 0, 0, TNotifyEvent{&ProgressProbe::Callback, &probe_}, &abort_));
   EXPECT_TRUE(probe_.drawnAtCall.empty());
   EXPECT_EQ(Count(kBackground), 100 * 80);
 }
@@ -205,9 +205,9 @@ TEST_F(ControlTest, NullAbortAddressIsNeverSet) {
   BuildFiveAreas();
   builder_.Install(map_, 0);
   bitmap_.Canvas()->Clear(kBackground);
-  EXPECT_TRUE(RenderMap(map_, &bitmap_, 0, 0, TNotifyEvent{}, nullptr));
+  EXPECT_TRUE(RenderMap(map_, bitmap_, 0, 0, TNotifyEvent{}, nullptr));
   EXPECT_NE(At(72, 10), kBackground);
-  EXPECT_FALSE(RenderMap(map_, nullptr, 0, 0, TNotifyEvent{}, &abort_));
+  EXPECT_EQ(DrawMap(reinterpret_cast<BrinvelHandle>(&map_), nullptr, 0, 0, nullptr, nullptr, &abort_), 0);
 }
 
 }  // namespace

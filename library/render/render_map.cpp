@@ -48,10 +48,9 @@ PixelWindow ReachWindow(const PixelWindow& strip, int32_t reach, int32_t width, 
 
 }  // namespace
 
-bool RenderMap(MapContext& map, TBitmap* bitmap, int32_t dx, int32_t dy, TNotifyEvent progress,
+bool RenderMap(MapContext& map, TBitmap& bitmap, int32_t dx, int32_t dy, TNotifyEvent progress,
                const volatile uint8_t* abortFlag) {
-  if (bitmap == nullptr) return false;
-  TCanvas* canvas = bitmap->Canvas();
+  TCanvas* canvas = bitmap.Canvas();
   CanvasLock lock(canvas);
 
   // A zoom of 0 or a damaged view gives an infinite or undefined scale; it is
@@ -61,14 +60,14 @@ bool RenderMap(MapContext& map, TBitmap* bitmap, int32_t dx, int32_t dy, TNotify
 
   PixelWindow columns;
   PixelWindow rows;
-  PanWindows(bitmap->Width(), bitmap->Height(), dx, dy, &columns, &rows);
+  PanWindows(bitmap.Width(), bitmap.Height(), dx, dy, &columns, &rows);
   const bool pan = dx != 0 || dy != 0;
   PixelWindow drawColumns = columns;
   PixelWindow drawRows = rows;
   if (pan) {
     const int32_t reach = MarkReach();
-    drawColumns = ReachWindow(columns, reach, bitmap->Width(), bitmap->Height());
-    drawRows = ReachWindow(rows, reach, bitmap->Width(), bitmap->Height());
+    drawColumns = ReachWindow(columns, reach, bitmap.Width(), bitmap.Height());
+    drawRows = ReachWindow(rows, reach, bitmap.Width(), bitmap.Height());
   }
   LocalBlock<LOGPEN> pen;
   LocalBlock<LOGBRUSH> brush;
@@ -82,7 +81,7 @@ bool RenderMap(MapContext& map, TBitmap* bitmap, int32_t dx, int32_t dy, TNotify
                     DrawingLevel(map),
                     {ToGridWindow(drawColumns, map.OriginX, map.OriginY, unitsPerPixel),
                      ToGridWindow(drawRows, map.OriginX, map.OriginY, unitsPerPixel)},
-                    ToGridWindow(PixelWindow{0, 0, bitmap->Width(), bitmap->Height()}, map.OriginX,
+                    ToGridWindow(PixelWindow{0, 0, bitmap.Width(), bitmap.Height()}, map.OriginX,
                                  map.OriginY, unitsPerPixel),
                     progress,
                     abortFlag,

@@ -9,7 +9,9 @@
 
 namespace brinvel {
 
-bool RenderMap(MapContext& map, TBitmap* bitmap, int32_t dx, int32_t dy, TNotifyEvent progress,
+// Worker of DrawMap. progress may have no code and abortFlag may be null:
+// then nothing is called and nothing aborts.
+bool RenderMap(MapContext& map, TBitmap& bitmap, int32_t dx, int32_t dy, TNotifyEvent progress,
                const volatile uint8_t* abortFlag);
 
 }  // namespace brinvel

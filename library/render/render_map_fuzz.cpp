@@ -79,6 +79,6 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
 
   TBitmap bitmap(kBitmapWidth, kBitmapHeight);
   const uint8_t abortFlag = 0;
-  RenderMap(map, &bitmap, dx, dy, TNotifyEvent{}, &abortFlag);
+  RenderMap(map, bitmap, dx, dy, TNotifyEvent{}, &abortFlag);
   return 0;
 }

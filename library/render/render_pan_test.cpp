@@ -167,7 +167,7 @@ TEST_F(PanTest, StripClipIsLiftedOnEveryWayOut) {
   EXPECT_EQ(GetClipRgn(dc, probe), 0);
   abort_ = 0;
 
-  EXPECT_THROW(RenderMap(map_, &bitmap_, 0, 15, TNotifyEvent{&ThrowingProgress, nullptr}, &abort_),
+  EXPECT_THROW(RenderMap(map_, bitmap_, 0, 15, TNotifyEvent{&ThrowingProgress, nullptr}, &abort_),
                std::runtime_error);
   EXPECT_EQ(bitmap_.Canvas()->LockCount(), 0);
   EXPECT_EQ(GetClipRgn(dc, probe), 0);
@@ -213,26 +213,22 @@ TEST_F(PanTest, RealMapPanKeepsEverythingOutsideItsStrips) {
   double west = 0, south = 0, east = 0, north = 0;
   int32_t lowest = 0, highest = 0;
   uint8_t projection = 0;
-  MapContext* map =
-      CreateMap(source.string().c_str(), MapInfo{name, copyright, &west, &south, &east, &north, &lowest, &highest, &projection});
+  const std::unique_ptr<MapContext> map =
+      CreateMap(source.string(), MapInfo{name, copyright, &west, &south, &east, &north, &lowest, &highest, &projection});
   ASSERT_NE(map, nullptr);
-  struct Closer {
-    MapContext* map;
-    ~Closer() { CloseMapHandle(map); }
-  } closer{map};
 
   constexpr int kW = 800, kH = 600;
   constexpr double kZoom = 0.1;
   constexpr COLORREF kPaper = 0xFFFFFF;
   double cx = 0, cy = 0;
-  ASSERT_TRUE(GeoToPixel(*map, &cx, &cy, kZoom, 37.10, 53.955));
+  ASSERT_TRUE(GeoToPixel(*map, cx, cy, kZoom, 37.10, 53.955));
   const auto ox = static_cast<int32_t>(kW / 2 - cx), oy = static_cast<int32_t>(kH / 2 - cy);
   TBitmap bitmap(kW, kH);
   const uint8_t noAbort = 0;
   auto drawAt = [&](int32_t x, int32_t y, int32_t dx, int32_t dy) {
     int32_t level = -1;  // the automatic level choice
-    SetParameters(*map, x, y, kZoom, &level, 0.0);
-    EXPECT_TRUE(RenderMap(*map, &bitmap, dx, dy, TNotifyEvent{}, &noAbort));
+    SetParameters(*map, x, y, kZoom, level, 0.0);
+    EXPECT_TRUE(RenderMap(*map, bitmap, dx, dy, TNotifyEvent{}, &noAbort));
   };
 
   struct Case {

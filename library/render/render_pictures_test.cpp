@@ -23,12 +23,7 @@ constexpr int kPictureWidth = 800;
 constexpr int kPictureHeight = 600;
 constexpr COLORREF kPaper = 0xFFFFFF;
 
-struct Opened {
-  MapContext* map = nullptr;
-  ~Opened() { CloseMapHandle(map); }
-};
-
-MapContext* Open(const std::string& path) {
+std::unique_ptr<MapContext> Open(const std::string& path) {
   char name[1024] = {};
   char copyright[1024] = {};
   double west = 0, south = 0, east = 0, north = 0;
@@ -47,7 +42,7 @@ void FitView(MapContext& map, double factor, int32_t level) {
   const auto originX = static_cast<int32_t>(kPictureWidth / 2 - extentX / 2 / unitsPerPixel);
   const auto originY = static_cast<int32_t>(kPictureHeight / 2 - extentY / 2 / unitsPerPixel);
   int32_t chosen = level;
-  SetParameters(map, originX, originY, zoom, &chosen, 0.0);
+  SetParameters(map, originX, originY, zoom, chosen, 0.0);
 }
 
 int InkedPixels(const TBitmap& b) {
@@ -62,10 +57,9 @@ class PicturesTest : public ::testing::TestWithParam<const char*> {};
 TEST_P(PicturesTest, DrawsTheMapAtAFewZooms) {
   const std::filesystem::path source = std::filesystem::path(LORIX_TESTDATA_DIR) / GetParam();
   if (!std::filesystem::exists(source)) GTEST_SKIP() << source << " is absent";
-  Opened opened;
-  opened.map = Open(source.string());
-  ASSERT_NE(opened.map, nullptr) << source;
-  MapContext& map = *opened.map;
+  const std::unique_ptr<MapContext> opened = Open(source.string());
+  ASSERT_NE(opened, nullptr) << source;
+  MapContext& map = *opened;
 
   const std::filesystem::path folder = std::filesystem::path(LORIX_BUILD_DIR) / "render_pictures";
   std::filesystem::create_directories(folder);
@@ -83,7 +77,7 @@ TEST_P(PicturesTest, DrawsTheMapAtAFewZooms) {
     map.AllLevels = v.allLevels ? 1 : 0;
     bitmap.Canvas()->Clear(kPaper);
     const uint8_t abortFlag = 0;
-    ASSERT_TRUE(RenderMap(map, &bitmap, 0, 0, TNotifyEvent{}, &abortFlag));
+    ASSERT_TRUE(RenderMap(map, bitmap, 0, 0, TNotifyEvent{}, &abortFlag));
     // The whole map at all levels always shows something; a zoom on the
     // centre or a single level may rightly come out empty.
     if (v.allLevels && v.factor == 1) {

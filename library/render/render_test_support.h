@@ -179,7 +179,7 @@ class RenderTest : public ::testing::Test {
   }
   // Draws over what the bitmap holds, with the map as it stands.
   bool Redraw(int32_t dx = 0, int32_t dy = 0) {
-    const bool ok = RenderMap(map_, &bitmap_, dx, dy, TNotifyEvent{}, &abort_);
+    const bool ok = RenderMap(map_, bitmap_, dx, dy, TNotifyEvent{}, &abort_);
     EXPECT_EQ(bitmap_.Canvas()->LockCount(), 0) << "canvas left locked";
     return ok;
   }

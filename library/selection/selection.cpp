@@ -83,11 +83,12 @@ std::string Describe(const MapContext& map, ObjectCategory category, int32_t lev
 
 }  // namespace
 
-uint8_t SelectObjectsAt(MapContext& map, TBitmap* bitmap, int32_t x, int32_t y, char* text) {
-  if (text != nullptr) text[0] = '\0';
+uint8_t SelectObjectsAt(MapContext& map, const TBitmap& bitmap, int32_t x, int32_t y,
+                        std::span<char, kDescriptionBufferSize> text) {
+  text[0] = '\0';
   // A zoom of 0 gives an infinite scale; like a scale of 0 it leaves the map
   // without a view, as drawing does.
-  if (RefreshUnitsPerPixel(map) == 0.0 || bitmap == nullptr) return 0;
+  if (RefreshUnitsPerPixel(map) == 0.0) return 0;
 
   const double upp = map.UnitsPerPixel;
   const int32_t level = map.CurrentLevel;
@@ -97,8 +98,8 @@ uint8_t SelectObjectsAt(MapContext& map, TBitmap* bitmap, int32_t x, int32_t y, 
                            DrawingLevel(map),
                            PixelToGridUnits(0, map.OriginX, upp),
                            PixelToGridUnits(0, map.OriginY, upp),
-                           PixelToGridUnits(bitmap->Width(), map.OriginX, upp),
-                           PixelToGridUnits(bitmap->Height(), map.OriginY, upp),
+                           PixelToGridUnits(bitmap.Width(), map.OriginX, upp),
+                           PixelToGridUnits(bitmap.Height(), map.OriginY, upp),
                            x,
                            y,
                            PixelToGridUnits(x, map.OriginX, upp),
@@ -126,7 +127,7 @@ uint8_t SelectObjectsAt(MapContext& map, TBitmap* bitmap, int32_t x, int32_t y, 
       break;
     }
   }
-  CopyDescription(description, text);
+  CopyDescription(description, text.data());
   return (poi.changed || polyline.changed || detail.changed || area.changed) ? 1 : 0;
 }
 

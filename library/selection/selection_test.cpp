@@ -170,9 +170,9 @@ TEST_F(Selection, ObjectsBesideTheBitmapAreNotSelectedByAClickBesideIt) {
     TBitmap bitmap(width, 200);
     char text[kDescriptionBufferSize];
     auto area = HandMap().Area(0, kTown, square).Build();
-    EXPECT_EQ(SelectObjectsAt(*area, &bitmap, 300, 100, text), width == 400 ? 1 : 0) << width;
+    EXPECT_EQ(SelectObjectsAt(*area, bitmap, 300, 100, text), width == 400 ? 1 : 0) << width;
     auto line = HandMap().Polyline(0, kStreet, street).Build();
-    EXPECT_EQ(SelectObjectsAt(*line, &bitmap, 300, 100, text), width == 400 ? 1 : 0) << width;
+    EXPECT_EQ(SelectObjectsAt(*line, bitmap, 300, 100, text), width == 400 ? 1 : 0) << width;
   }
 }
 
@@ -320,14 +320,6 @@ TEST_F(Selection, LevelOutsideTheMapSelectsNothingButClearsTheMark) {
   EXPECT_EQ(Select(*map, 100, 100), 1);
   EXPECT_EQ(map->PoiDisplay[0][0].selected, 0);
   EXPECT_EQ(Select(*map, 100, 100), 0);
-}
-
-TEST_F(Selection, MissingBitmapSelectsNothing) {
-  auto map = HandMap().Poi(0, kShop, 100, 100).Build();
-  char text[kDescriptionBufferSize] = "old";
-  EXPECT_EQ(SelectObjectsAt(*map, nullptr, 100, 100, text), 0);
-  EXPECT_EQ(text[0], '\0');
-  EXPECT_EQ(map->Selected.Poi, 0);
 }
 
 }  // namespace

@@ -50,7 +50,7 @@ class StyleTablesTest : public ::testing::Test {
   // One selection call on a 200 x 200 bitmap; the text comes back in text_.
   uint8_t Select(MapContext& map, int32_t x, int32_t y) {
     std::memset(text_, 'x', sizeof text_);
-    return SelectObjectsAt(map, &bitmap_, x, y, text_);
+    return SelectObjectsAt(map, bitmap_, x, y, text_);
   }
   std::string Text() const { return std::string(text_); }
 

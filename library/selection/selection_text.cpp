@@ -28,7 +28,6 @@ std::string DescribeObject(const char* format, const TypeStyle& style, int32_t t
 }
 
 void CopyDescription(const std::string& text, char* buffer) {
-  if (buffer == nullptr) return;
   const size_t length = text.size() < kDescriptionMaxChars ? text.size() : kDescriptionMaxChars;
   std::memcpy(buffer, text.data(), length);
   std::memset(buffer + length, 0, kDescriptionBufferSize - length);

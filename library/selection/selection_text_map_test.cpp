@@ -26,24 +26,23 @@ class OpenedDistrict : public ::testing::Test {
     double west, south, east, north;
     int32_t lowest, highest;
     uint8_t projection;
-    map_ = CreateMap(source.c_str(), MapInfo{name, copyright, &west, &south, &east, &north, &lowest,
-                                             &highest, &projection});
+    map_ = CreateMap(source.string(), MapInfo{name, copyright, &west, &south, &east, &north, &lowest,
+                                              &highest, &projection});
     ASSERT_NE(map_, nullptr);
     int32_t level = 0;
-    ASSERT_TRUE(SetParameters(*map_, 0, 0, kZoom, &level, 0.0));
+    ASSERT_TRUE(SetParameters(*map_, 0, 0, kZoom, level, 0.0));
   }
-  void TearDown() override { CloseMapHandle(map_); }
 
   // Selects at the pixel of a geographic point; the text comes back in text_.
   uint8_t SelectAt(double lon, double lat) {
     double x = 0, y = 0;
-    EXPECT_TRUE(GeoToPixel(*map_, &x, &y, kZoom, lon, lat));
-    return SelectObjectsAt(*map_, &bitmap_, static_cast<int32_t>(std::lround(x)),
+    EXPECT_TRUE(GeoToPixel(*map_, x, y, kZoom, lon, lat));
+    return SelectObjectsAt(*map_, bitmap_, static_cast<int32_t>(std::lround(x)),
                            static_cast<int32_t>(std::lround(y)), text_);
   }
 
   static constexpr double kZoom = 2.0;  // about half a metre per pixel
-  MapContext* map_ = nullptr;
+  std::unique_ptr<MapContext> map_;
   TBitmap bitmap_{1000, 1000};
   char text_[kDescriptionBufferSize] = {};
 };

@@ -320,11 +320,11 @@ TEST_F(AtlasIndex, RealMapListsItsNamedDetailAreasByLevel) {
   double west, south, east, north;
   int32_t lowest, highest;
   uint8_t projection;
-  MapContext* map = CreateMap(source.c_str(), MapInfo{name, copyright, &west, &south, &east, &north,
-                                                      &lowest, &highest, &projection});
+  std::unique_ptr<MapContext> map = CreateMap(source.string(), MapInfo{name, copyright, &west, &south, &east,
+                                                                      &north, &lowest, &highest, &projection});
   ASSERT_NE(map, nullptr);
   const Status written = WriteAtlasFile(*map, dir_ / "real.mp");
-  CloseMapHandle(map);
+  map.reset();
   ASSERT_TRUE(written.ok()) << written;
 
   std::istringstream lines(ReadAll(dir_ / "real.lxa"));
@@ -352,20 +352,20 @@ TEST_P(AtlasIndexOfTextMap, ListsTheStreetDescriptionsLineByLine) {
   ASSERT_TRUE(fs::exists(source));
   uint8_t projection = GetParam();
   uint8_t saved = 0;
-  SetGetTypeProjections(&saved, false);
-  ASSERT_TRUE(SetGetTypeProjections(&projection, true));
+  SetGetTypeProjections(saved, false);
+  ASSERT_TRUE(SetGetTypeProjections(projection, true));
   char name[1024], copyright[1024];
   double west, south, east, north;
   int32_t lowest, highest;
   uint8_t opened;
-  MapContext* map = CreateMap(source.c_str(), MapInfo{name, copyright, &west, &south, &east, &north,
-                                                      &lowest, &highest, &opened});
-  SetGetTypeProjections(&saved, true);
+  std::unique_ptr<MapContext> map = CreateMap(source.string(), MapInfo{name, copyright, &west, &south, &east,
+                                                                      &north, &lowest, &highest, &opened});
+  SetGetTypeProjections(saved, true);
   ASSERT_NE(map, nullptr);
   ASSERT_EQ(opened, projection);
 
   const Status written = WriteAtlasFile(*map, dir_ / "streets.mp");
-  CloseMapHandle(map);
+  map.reset();
   ASSERT_TRUE(written.ok()) << written;
 
   const Expected expected[] = {

@@ -159,7 +159,7 @@ TEST(LoadTextMapTest, UndeclaredLevelsNeverWinTheAutomaticLevelChoice) {
   };
   for (const auto& c : cases) {
     int32_t level = -1;
-    SetParameters(*map, 0, 0, 1.0, &level, c.scale);
+    SetParameters(*map, 0, 0, 1.0, level, c.scale);
     EXPECT_EQ(level, c.level) << "scale " << c.scale;
   }
 }

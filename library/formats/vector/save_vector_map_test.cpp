@@ -156,14 +156,12 @@ TEST(SaveToFile, AMapWithALongNameOrCopyrightOpensAgain) {
     double west, south, east, north;
     int32_t lowest, highest;
     uint8_t projection;
-    MapContext* opened = CreateMap((dir / "m.lxv").c_str(), MapInfo{name, copyright, &west, &south,
-                                                                   &east, &north, &lowest,
-                                                                   &highest, &projection});
+    const std::unique_ptr<MapContext> opened = CreateMap(
+        dir / "m.lxv", MapInfo{name, copyright, &west, &south, &east, &north, &lowest, &highest, &projection});
     ASSERT_NE(opened, nullptr) << c.name << " " << c.copyright;
     EXPECT_EQ(std::string(name), std::string(std::min<size_t>(c.name, 1023), 'n'));
     EXPECT_EQ(std::string(copyright), std::string(std::min<size_t>(c.copyright, 1023), 'c'));
     EXPECT_EQ(opened->PoiLabels[0][0].str(), "Cafe");
-    CloseMapHandle(opened);
   }
 }
 
