@@ -45,7 +45,7 @@ bool UsableZoom(double zoom) { return std::isfinite(zoom) && zoom > 0.0; }
 
 }  // namespace
 
-bool UpdateScaleParameters(MapContext& map, double cosineOverride) {
+void UpdateScaleParameters(MapContext& map, double cosineOverride) {
   const long double k = map.UnitsPerDegree;
   map.BaseScale = static_cast<double>(k * kTenMillionth * kScaleFactor);
   map.ThresholdUnit = static_cast<double>(kOneOverScaleFactor * map.BaseScale);
@@ -57,7 +57,6 @@ bool UpdateScaleParameters(MapContext& map, double cosineOverride) {
   map.NorthOrdinate = std::log(std::tan(northRadians * 0.5 + kQuarterPi));
   map.MercatorUnits = ExtendedTimes180OverPi(map.UnitsPerDegreeX);
   map.MercatorCos = ExtendedTimes180OverPi(map.CentreCos);
-  return true;
 }
 
 void ComputeZoomThresholds(MapContext& map) {

@@ -26,7 +26,7 @@ inline constexpr double kCosineFromCentre = 2.0;
 
 // Derives the scale parameters from k, the box and the centre; a
 // cosineOverride of at most 1 replaces the cosine of the centre latitude.
-bool UpdateScaleParameters(MapContext& map, double cosineOverride);
+void UpdateScaleParameters(MapContext& map, double cosineOverride);
 void ComputeZoomThresholds(MapContext& map);
 
 double MercatorOrdinate(const MapContext& map, bool forward, double value, double unitsPerPixel);

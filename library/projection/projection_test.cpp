@@ -108,7 +108,7 @@ TEST(ScaleParameters, ComputedWhateverTheProjectionAndViewUntouchedByUpdate) {
   map.UnitsPerPixel = 3.0;
   map.OriginX = 12;
   map.Zoom = 4.0;
-  EXPECT_TRUE(UpdateScaleParameters(map, kCosineFromCentre));
+  UpdateScaleParameters(map, kCosineFromCentre);
   EXPECT_NEAR(map.NorthOrdinate, ReferenceMercator(11.0), 1e-14);
   EXPECT_EQ(map.UnitsPerPixel, 3.0);
   EXPECT_EQ(map.OriginX, 12);

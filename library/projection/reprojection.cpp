@@ -45,7 +45,7 @@ void ReprojectRecords(const MapContext& oldGrid, int32_t* stream, int32_t wordCo
   }
 }
 
-bool ReprojectMap(MapContext& map, const MapGrid& newGrid) {
+void ReprojectMap(MapContext& map, const MapGrid& newGrid) {
   const TargetGrid onto(newGrid);
   const int highest = map.HighestLevel < kLevels ? map.HighestLevel : kLevels - 1;
   for (int level = 0; level <= highest; ++level) {
@@ -58,21 +58,18 @@ bool ReprojectMap(MapContext& map, const MapGrid& newGrid) {
   map.UnitsPerDegree = newGrid.k;
   UpdateScaleParameters(map, newGrid.cosine);
   ComputeZoomThresholds(map);
-  return true;
 }
 
 bool ChangeProjectionAndPriority(MapContext& map, bool changeProjection, uint8_t newProjection,
                                  bool changePriorities) {
-  bool projected = true;
   if (changeProjection) {
     // The map keeps its own grid and box; only the projection changes.
     MapGrid grid = GridOf(map);
     grid.projection = newProjection;
-    projected = ReprojectMap(map, grid);
+    ReprojectMap(map, grid);
   }
-  bool sorted = true;
-  if (changePriorities) sorted = SortByPriority(map);
-  return projected && sorted;
+  // Re-projecting cannot fail; re-sorting can.
+  return !changePriorities || SortByPriority(map);
 }
 
 }  // namespace brinvel

@@ -200,11 +200,11 @@ TEST(ReprojectMap, PointsLandOnTheNewGrid) {
     const std::vector<int32_t> poi = Poi(0x2a00, 1500, 750);
     std::copy(poi.begin(), poi.end(), map.PoiStream[0].get());
 
-    EXPECT_TRUE(ReprojectMap(map, {.k = c.newK,
-                                   .cosine = c.newCos,
-                                   .west = c.newWest,
-                                   .north = c.newNorth,
-                                   .projection = c.newProjection}));
+    ReprojectMap(map, {.k = c.newK,
+                       .cosine = c.newCos,
+                       .west = c.newWest,
+                       .north = c.newNorth,
+                       .projection = c.newProjection});
     EXPECT_EQ(map.PoiStream[0][kWordVertices], c.x) << c.what;
     EXPECT_EQ(map.PoiStream[0][kWordVertices + 1], c.y) << c.what;
     EXPECT_EQ(map.UnitsPerDegree, c.newK) << c.what;
