@@ -83,19 +83,25 @@ struct DamageCase {
   int32_t wordCount;  // -1: the vector's size
   RecordShape shape;
   int32_t recordsBefore;  // records given before the damage
+  Refusal damage;         // what the cursor says the damage is
 };
 
 void PrintTo(const DamageCase& c, std::ostream* out) { *out << c.name; }
 
 const DamageCase kDamageCases[] = {
-    {"HeaderCut", {0x1, 0, 0, 0, 0}, -1, RecordShape::Counted, 0},
-    {"HeaderCutAfterARecord", Join({Shape(0x1, 1), {0x2, 0, 0}}), -1, RecordShape::Counted, 1},
-    {"NegativeVertexCount", {0x1, -1, 0, 0, 0, 0, 0}, -1, RecordShape::Counted, 0},
-    {"RecordPastTheEnd", Join({Shape(0x1, 2), {0x1, 3, 0, 0, 0, 0, 0, 1, 1, 2, 2}}), -1, RecordShape::Counted, 1},
-    {"VertexCountThatOverflowsInt32Arithmetic", {0x1, INT32_MAX, 0, 0, 0, 0, 0}, -1, RecordShape::Counted, 0},
-    {"NegativeWordCount", Shape(0x1, 1), -9, RecordShape::Counted, 0},
-    {"PoiStreamOf17Words", Join({Poi(0x2a00), {0x2a00, 1, 0, 5, 6, 5, 6, 5}}), -1, RecordShape::FixedPoi, 1},
-    {"PoiStreamShorterThanOnePoi", {0x2a00, 1, 0, 5, 6, 5, 6}, -1, RecordShape::FixedPoi, 0},
+    {"HeaderCut", {0x1, 0, 0, 0, 0}, -1, RecordShape::Counted, 0, Refusal::kRecordOverrunsStream},
+    {"HeaderCutAfterARecord", Join({Shape(0x1, 1), {0x2, 0, 0}}), -1, RecordShape::Counted, 1,
+     Refusal::kRecordOverrunsStream},
+    {"NegativeVertexCount", {0x1, -1, 0, 0, 0, 0, 0}, -1, RecordShape::Counted, 0, Refusal::kNegativeVertexCount},
+    {"RecordPastTheEnd", Join({Shape(0x1, 2), {0x1, 3, 0, 0, 0, 0, 0, 1, 1, 2, 2}}), -1, RecordShape::Counted, 1,
+     Refusal::kRecordOverrunsStream},
+    {"VertexCountThatOverflowsInt32Arithmetic", {0x1, INT32_MAX, 0, 0, 0, 0, 0}, -1, RecordShape::Counted, 0,
+     Refusal::kRecordOverrunsStream},
+    {"NegativeWordCount", Shape(0x1, 1), -9, RecordShape::Counted, 0, Refusal::kStreamDoesNotWalkOut},
+    {"PoiStreamOf17Words", Join({Poi(0x2a00), {0x2a00, 1, 0, 5, 6, 5, 6, 5}}), -1, RecordShape::FixedPoi, 1,
+     Refusal::kRecordOverrunsStream},
+    {"PoiStreamShorterThanOnePoi", {0x2a00, 1, 0, 5, 6, 5, 6}, -1, RecordShape::FixedPoi, 0,
+     Refusal::kRecordOverrunsStream},
 };
 
 class RecordCursorDamageTest : public ::testing::TestWithParam<DamageCase> {};
@@ -113,11 +119,16 @@ TEST_P(RecordCursorDamageTest, StopsAtTheDamagedRecordWithoutReadingPastTheStrea
   const Walk walk = WalkAll(stream.get(), words, c.shape);
   EXPECT_EQ(walk.last, RecordStep::Damage);
   EXPECT_EQ(int32_t(walk.records.size()), c.recordsBefore);
+  RecordCursor cursor(stream.get(), words, c.shape);
+  while (cursor.Next() == RecordStep::Record) {
+  }
+  EXPECT_EQ(cursor.damage(), c.damage);
 }
 
 TEST(RecordCursorTest, MissingStreamWithWordsIsDamage) {
   RecordCursor cursor(nullptr, 9, RecordShape::FixedPoi);
   EXPECT_EQ(cursor.Next(), RecordStep::Damage);
+  EXPECT_EQ(cursor.damage(), Refusal::kMissingArray);
 }
 
 // A POI record spans 9 words whatever its vertex word says, and the cursor
