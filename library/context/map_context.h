@@ -129,7 +129,9 @@ struct MapContext {
   std::unique_ptr<TCustomImageList> PoiIcons;
   uint8_t Projection = 0;
 
-  // Findings of the text map scan pass handed to its object pass.
+  // Findings of the text map scan pass handed to its object pass. Nothing
+  // reads LongestDataLine: values are cut in place and no line buffer is
+  // sized from it; it stays as the map's record of its longest data line.
   int32_t LongestDataLine = 0;
   int32_t MaxVertexCount = 0;
 

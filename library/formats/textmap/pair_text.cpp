@@ -33,14 +33,4 @@ int32_t ParseDataBounds(std::string_view value, bool* first, double* south, doub
   return count;
 }
 
-void ParseDataBounds(const char* value, int32_t limit, int32_t* count, bool* first, double* south,
-                     double* west, double* north, double* east) {
-  size_t length = 0;
-  if (limit > 0) {
-    const void* zero = std::memchr(value, '\0', static_cast<size_t>(limit));
-    length = zero ? static_cast<size_t>(static_cast<const char*>(zero) - value) : static_cast<size_t>(limit);
-  }
-  *count = ParseDataBounds(std::string_view(value, length), first, south, west, north, east);
-}
-
 }  // namespace brinvel

@@ -165,14 +165,9 @@ void ForEachValidPair(std::string_view value, VertexFn&& vertex) {
   }
 }
 
-// Walks one coordinate-pair list (at most limit characters, never past its
-// terminating zero): count gets the number of valid pairs, and each widens
-// the running box. While first is set, the first valid pair sets all four
-// bounds and clears it.
-void ParseDataBounds(const char* value, int32_t limit, int32_t* count, bool* first, double* south,
-                     double* west, double* north, double* east);
-
-// The same over a value already cut to its length.
+// Walks one coordinate-pair list: returns the number of valid pairs, and
+// each widens the running box. While first is set, the first valid pair sets
+// all four bounds and clears it.
 int32_t ParseDataBounds(std::string_view value, bool* first, double* south, double* west,
                         double* north, double* east);
 

@@ -114,42 +114,22 @@ TEST(PairSplittingTest, RandomValuesSplitLikeTheReference) {
 TEST(ParseDataBoundsTest, FirstValidPairOfTheFileSetsTheBox) {
   bool first = true;
   double south = 99, west = 99, north = 99, east = 99;
-  int32_t count = -1;
-  const std::string none = "(x,y)";
-  ParseDataBounds(none.c_str(), 100, &count, &first, &south, &west, &north, &east);
-  EXPECT_EQ(count, 0);
+  EXPECT_EQ(ParseDataBounds("(x,y)", &first, &south, &west, &north, &east), 0);
   EXPECT_TRUE(first);
   EXPECT_EQ(south, 99);  // untouched until a valid pair
 
-  const std::string one = "(55.75,37.61),(55.70,37.70)";
-  ParseDataBounds(one.c_str(), 100, &count, &first, &south, &west, &north, &east);
-  EXPECT_EQ(count, 2);
+  EXPECT_EQ(ParseDataBounds("(55.75,37.61),(55.70,37.70)", &first, &south, &west, &north, &east), 2);
   EXPECT_FALSE(first);
   EXPECT_EQ(south, 55.70);
   EXPECT_EQ(north, 55.75);
   EXPECT_EQ(west, 37.61);
   EXPECT_EQ(east, 37.70);
 
-  const std::string wider = "(10,-5)";
-  ParseDataBounds(wider.c_str(), 100, &count, &first, &south, &west, &north, &east);
-  EXPECT_EQ(count, 1);
+  EXPECT_EQ(ParseDataBounds("(10,-5)", &first, &south, &west, &north, &east), 1);
   EXPECT_EQ(south, 10);
   EXPECT_EQ(west, -5);
   EXPECT_EQ(north, 55.75);
   EXPECT_EQ(east, 37.70);
-}
-
-TEST(ParseDataBoundsTest, StopsAtTheLimitAndAtTheTerminatingZero) {
-  bool first = true;
-  double s = 0, w = 0, n = 0, e = 0;
-  int32_t count = 0;
-  const std::string value = "(1,2),(3,4),(5,6)";
-  ParseDataBounds(value.c_str(), 11, &count, &first, &s, &w, &n, &e);  // "(1,2),(3,4)"
-  EXPECT_EQ(count, 2);
-  const char zero_inside[] = "(1,2)\0(3,4)";
-  first = true;
-  ParseDataBounds(zero_inside, 11, &count, &first, &s, &w, &n, &e);
-  EXPECT_EQ(count, 1);
 }
 
 }  // namespace

@@ -243,10 +243,10 @@ TEST(ScanBoxTest, PairsOffTheEarthNeitherCountNorWidenTheBox) {
   }
 }
 
-TEST(ScanLineBufferTest, SizeIsComputedFromTheImageSize) {
-  EXPECT_EQ(LineBufferBytes(300000000), 75000010);
-  EXPECT_EQ(LineBufferBytes(200000000), 200000010);
-  EXPECT_EQ(LineBufferBytes(200000001), 50000010);
+TEST(ScanLineLimitTest, IsTheImageSizeUpTo200MillionBytesThenAQuarterOfIt) {
+  EXPECT_EQ(ScanLineLimit(300000000), 75000000);
+  EXPECT_EQ(ScanLineLimit(200000000), 200000000);
+  EXPECT_EQ(ScanLineLimit(200000001), 50000000);
   EXPECT_EQ(ScanLineLimit(1000), 1000);
 }
 

@@ -1,4 +1,4 @@
-// Keyword tests and line values over a text map image.
+// Line values over a text map image.
 #include "formats/textmap/text_line.h"
 
 #include <emmintrin.h>
@@ -25,28 +25,6 @@ size_t LineValueLength(const unsigned char* text, size_t limit) {
     if (c == '\r' || c == '\n' || c == 0) break;
   }
   return i;
-}
-
-bool MatchKeyword(const unsigned char* image, int32_t size, const char* keyword, int32_t position) {
-  if (position < 0 || position > size) return false;
-  TextCursor cursor(image, static_cast<size_t>(size));
-  cursor.MoveTo(static_cast<size_t>(position));
-  return cursor.Matches(keyword);
-}
-
-char* ReadTextLine(const unsigned char* image, int32_t* position, int32_t size, int32_t limit,
-                   char* buffer) {
-  size_t length = 0;
-  if (*position >= 0 && *position < size && limit > 0) {
-    TextCursor cursor(image, static_cast<size_t>(size));
-    cursor.MoveTo(static_cast<size_t>(*position));
-    std::string_view value = cursor.TakeValue(static_cast<size_t>(limit));
-    length = value.size();
-    std::memcpy(buffer, value.data(), length);
-    *position += static_cast<int32_t>(length);
-  }
-  buffer[length] = '\0';
-  return buffer;
 }
 
 }  // namespace brinvel

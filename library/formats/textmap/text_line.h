@@ -3,21 +3,10 @@
 #pragma once
 
 #include <cstddef>
-#include <cstdint>
 #include <cstring>
 #include <string_view>
 
 namespace brinvel {
-
-// True when the bytes of keyword (zero-terminated ASCII) stand in the image
-// from position on; a keyword that would reach past the end does not match.
-bool MatchKeyword(const unsigned char* image, int32_t size, const char* keyword, int32_t position);
-
-// Copies the value at position into buffer (limit + 1 bytes): at most limit
-// characters, stopping before CR, LF, a zero byte or the end of the image,
-// then a terminating zero. Advances position over the copied characters.
-char* ReadTextLine(const unsigned char* image, int32_t* position, int32_t size, int32_t limit,
-                   char* buffer);
 
 // The length of the line value at text: the characters before the first CR,
 // LF or zero byte, at most limit.

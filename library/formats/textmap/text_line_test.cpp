@@ -12,12 +12,11 @@ const unsigned char* Bytes(const std::string& text) {
   return reinterpret_cast<const unsigned char*>(text.data());
 }
 
-TEST(MatchKeywordTest, MatchesOnlyWhollyInsideTheImage) {
+TEST(TextCursorTest, KeywordsMatchOnlyWhollyInsideTheImage) {
   const std::string image = "xx[END]";
-  const int32_t size = static_cast<int32_t>(image.size());
   struct Case {
     const char* keyword;
-    int32_t position;
+    size_t position;
     bool match;
   } cases[] = {
       {"[END]", 2, true},        // ends exactly at the last byte
@@ -28,27 +27,30 @@ TEST(MatchKeywordTest, MatchesOnlyWhollyInsideTheImage) {
       {"]", 6, true},
       {"]", 7, false},           // at the end of the image
       {"[end]", 2, false},       // case-sensitive
-      {"x", -1, false},
       {"", 7, true},
   };
   for (const Case& c : cases) {
-    EXPECT_EQ(MatchKeyword(Bytes(image), size, c.keyword, c.position), c.match) << c.keyword << " at " << c.position;
+    TextCursor cursor(Bytes(image), image.size());
+    cursor.MoveTo(c.position);
+    EXPECT_EQ(cursor.Matches(c.keyword), c.match) << c.keyword << " at " << c.position;
   }
 }
 
-TEST(MatchKeywordTest, ReadsNothingBehindTheImage) {
+TEST(TextCursorTest, KeywordsSeeNothingBehindTheImage) {
   // The image is the first 4 bytes of a longer buffer: "Name" must not see
   // the bytes behind it, even though they would complete the keyword.
   const std::string buffer = "NameName=";
-  EXPECT_FALSE(MatchKeyword(Bytes(buffer), 4, "Name=", 0));
-  EXPECT_TRUE(MatchKeyword(Bytes(buffer), 9, "Name=", 4));
+  EXPECT_FALSE(TextCursor(Bytes(buffer), 4).Matches("Name="));
+  TextCursor whole(Bytes(buffer), 9);
+  whole.MoveTo(4);
+  EXPECT_TRUE(whole.Matches("Name="));
 }
 
-TEST(ReadTextLineTest, StopsBeforeLineEndsZeroBytesLimitAndImageEnd) {
+TEST(TextCursorTest, ValuesStopBeforeLineEndsZeroBytesLimitAndImageEnd) {
   struct Case {
     std::string image;
-    int32_t start;
-    int32_t limit;
+    size_t start;
+    size_t limit;
     const char* value;
   } cases[] = {
       {"Name=Lorix\r\nnext", 5, 100, "Lorix"},
@@ -64,12 +66,10 @@ TEST(ReadTextLineTest, StopsBeforeLineEndsZeroBytesLimitAndImageEnd) {
       {"Name=0123456789abcdefghijklmnopqrstuvwxyz\n", 5, 20, "0123456789abcdefghij"},
   };
   for (const Case& c : cases) {
-    char buffer[128];
-    std::memset(buffer, 'Z', sizeof buffer);
-    int32_t position = c.start;
-    ReadTextLine(Bytes(c.image), &position, static_cast<int32_t>(c.image.size()), c.limit, buffer);
-    EXPECT_STREQ(buffer, c.value) << c.image;
-    EXPECT_EQ(position, c.start + static_cast<int32_t>(std::strlen(c.value))) << c.image;
+    TextCursor cursor(Bytes(c.image), c.image.size());
+    cursor.MoveTo(c.start);
+    EXPECT_EQ(cursor.TakeValue(c.limit), c.value) << c.image;
+    EXPECT_EQ(cursor.position(), c.start + std::strlen(c.value)) << c.image;
   }
 }
 

@@ -22,17 +22,13 @@ constexpr size_t kTypeValueChars = 31;
 constexpr size_t kTextValueChars = 1023;
 // Above this file size the line limit is a quarter of the size.
 constexpr int64_t kLargeImageBytes = 200000000;
-// The line buffer has this many bytes beyond its limit.
-constexpr int64_t kLineBufferSlack = 10;
 
 // The longest value that the reader takes from one line: the image size, or
-// a quarter of it for images above kLargeImageBytes.
+// a quarter of it for images above kLargeImageBytes. Values are cut in place
+// at this limit; no line buffer is allocated for them.
 constexpr int64_t ScanLineLimit(int64_t imageSize) {
   return imageSize > kLargeImageBytes ? imageSize / 4 : imageSize;
 }
-// Bytes of a line buffer able to hold such a value. The reader itself cuts
-// values in place and allocates no such buffer.
-constexpr int64_t LineBufferBytes(int64_t imageSize) { return ScanLineLimit(imageSize) + kLineBufferSlack; }
 
 // The object kind that a section's data lines make.
 constexpr ObjectKind SectionObjectKind(SectionKind kind) {
