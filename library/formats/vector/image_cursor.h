@@ -22,14 +22,6 @@ class ImageCursor {
   size_t position() const { return pos_; }
   size_t remaining() const { return size_ - pos_; }
 
-  // One little-endian word; false (nothing consumed) when fewer than 4 bytes remain.
-  bool ReadWord(int32_t& out) {
-    if (remaining() < 4) return false;
-    out = DecodeWordLE(image_ + pos_);
-    pos_ += 4;
-    return true;
-  }
-
   // count words into dest; false (nothing consumed) when the image is shorter.
   bool ReadWords(int32_t* dest, size_t count) {
     if (count > remaining() / 4) return false;

@@ -13,13 +13,6 @@ void TransformBytes(const unsigned char* from, unsigned char* to, size_t count) 
   }
 }
 
-void TransformLabel(char* text) {
-  if (text == nullptr) return;
-  for (unsigned char* p = reinterpret_cast<unsigned char*>(text); *p != 0; ++p) {
-    if (*p != 0xFF) *p = static_cast<unsigned char>(*p ^ 0xFF);
-  }
-}
-
 int32_t EncodeDegrees(double degrees) {
   const long double scaled = static_cast<long double>(degrees) * kDegreeScale;
   // Truncate to 64 bits and keep the low word; values no word can hold

@@ -105,11 +105,9 @@ inline size_t StoredLength(std::string_view text) {
   return zero == std::string_view::npos ? text.size() : zero;
 }
 
-// Flips every byte b other than 0xFF to b ^ 0xFF, up to the terminating 0x00.
-// Applying it twice gives the text back; it never produces 0x00.
-void TransformLabel(char* text);
-
-// The same over a byte range that has no terminator.
+// The transform of stored strings: copies count bytes, flipping every byte b
+// other than 0xFF to b ^ 0xFF. Applying it twice gives the text back; it
+// never produces 0x00, so a stored string keeps its length and terminator.
 void TransformBytes(const unsigned char* from, unsigned char* to, size_t count);
 
 // Degrees to a stored box word (x 10^7, truncated toward zero) and back;

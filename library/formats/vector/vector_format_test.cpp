@@ -10,7 +10,17 @@
 namespace brinvel {
 namespace {
 
-TEST(TransformLabel, FlipsEveryByteButFFAndKeepsTheTerminator) {
+// The bytes of text through the transform; the byte behind them must stay.
+std::string Transformed(const std::string& text) {
+  std::string out(text.size() + 1, '#');
+  TransformBytes(reinterpret_cast<const unsigned char*>(text.data()), reinterpret_cast<unsigned char*>(out.data()),
+                 text.size());
+  EXPECT_EQ(out.back(), '#') << "wrote behind the range";
+  out.pop_back();
+  return out;
+}
+
+TEST(TransformBytes, FlipsEveryByteButFFAndNeverMakesAZero) {
   struct Case {
     std::string text;
     std::string stored;
@@ -22,22 +32,15 @@ TEST(TransformLabel, FlipsEveryByteButFFAndKeepsTheTerminator) {
       {"\x01\x7f\x80\xfe", "\xfe\x80\x7f\x01"},
       {"\xc0\xe1\xe2", "\x3f\x1e\x1d"},  // 1251 Cyrillic
       {"", ""},
+      // Longer than one vector register, with 0xFF at both ends.
+      {"\xff" + std::string(40, 'a') + "\xff", "\xff" + std::string(40, '\x9e') + "\xff"},
   };
   for (const Case& c : cases) {
-    std::string buffer = c.text;
-    TransformLabel(buffer.data());
-    EXPECT_EQ(buffer, c.stored) << c.text;
-    ASSERT_EQ(buffer.c_str()[buffer.size()], '\0');
-    TransformLabel(buffer.data());
-    EXPECT_EQ(buffer, c.text) << "twice gives the text back";
+    const std::string stored = Transformed(c.text);
+    EXPECT_EQ(stored, c.stored) << c.text;
+    EXPECT_EQ(stored.find('\0'), std::string::npos) << c.text;
+    EXPECT_EQ(Transformed(stored), c.text) << "twice gives the text back";
   }
-}
-
-TEST(TransformLabel, StopsAtTheFirstZero) {
-  char text[] = {'a', '\0', 'b', '\0'};
-  TransformLabel(text);
-  EXPECT_EQ(static_cast<unsigned char>(text[0]), 0x9e);
-  EXPECT_EQ(text[2], 'b');
 }
 
 TEST(DegreeWords, TruncateTowardZeroAtOneTenMillionth) {
