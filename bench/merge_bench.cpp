@@ -13,9 +13,9 @@
 #include <cstdlib>
 #include <memory>
 #include <string>
-#include <vector>
 
 #include "city_map_generator.h"
+#include "opening/map_file.h"
 #include "opening/merge_maps.h"
 #include "opening/open_map.h"
 
@@ -39,10 +39,10 @@ struct Outputs {
 };
 
 std::unique_ptr<brinvel::MapContext> OpenAlone(const std::string& path) {
-  std::vector<unsigned char> image;
-  if (!brinvel::ReadMapFile(path, image)) return nullptr;
+  brinvel::MapImage image;
+  if (!brinvel::ReadMapImage(path, image)) return nullptr;
   Outputs out;
-  return brinvel::OpenMapImage(static_cast<int32_t>(image.size()), image.data(),
+  return brinvel::OpenMapImage(static_cast<int32_t>(image.size), image.bytes.get(),
                                brinvel::MapExtension(path), out.info());
 }
 

@@ -24,6 +24,7 @@
 #include "formats/vector/save_vector_map.h"
 #include "fresh_process.h"
 #include "open_measures.h"
+#include "opening/map_file.h"
 #include "opening/open_map.h"
 
 namespace {
@@ -136,16 +137,16 @@ int main(int argc, char** argv) {
     }
     saveBest = std::min(saveBest, Seconds(t));
 
-    std::vector<unsigned char> image;
-    if (!brinvel::ReadMapFile(path, image)) {
+    brinvel::MapImage image;
+    if (!brinvel::ReadMapImage(path, image)) {
       std::fprintf(stderr, "reading %s failed\n", path.c_str());
       return 1;
     }
-    bytes = image.size();
+    bytes = image.size;
     t = Clock::now();
     {
       MapContext loaded;
-      if (!brinvel::LoadVectorMap(loaded, image.data(), int32_t(image.size()))) {
+      if (!brinvel::LoadVectorMap(loaded, image.bytes.get(), int32_t(image.size))) {
         std::fprintf(stderr, "loading failed\n");
         return 1;
       }

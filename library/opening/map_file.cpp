@@ -10,7 +10,6 @@
 #include <climits>
 #include <cstdint>
 
-#include "opening/open_map.h"
 #include "platform/sysutils.h"
 
 namespace brinvel {
@@ -81,21 +80,6 @@ Status ReadMapImage(const std::string& path, MapImage& image) {
   if (!ReadUpTo(file.fd, bytes.get(), size, got)) return Refused(Refusal::kReadFailed, int64_t(got));
   image.bytes = std::move(bytes);
   image.size = got;
-  return {};
-}
-
-Status ReadMapFile(const std::string& path, std::vector<unsigned char>& image) {
-  image.clear();
-  FileDescriptor file{-1};
-  size_t size = 0;
-  if (Status opened = OpenRegularFile(path, file, size); !opened) return opened;
-  image.resize(size);
-  size_t got = 0;
-  if (!ReadUpTo(file.fd, image.data(), size, got)) {
-    image = {};
-    return Refused(Refusal::kReadFailed, int64_t(got));
-  }
-  image.resize(got);
   return {};
 }
 

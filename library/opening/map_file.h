@@ -19,4 +19,8 @@ struct MapImage {
 // larger, or a read fails (at the offset of the bytes read before).
 Status ReadMapImage(const std::string& path, MapImage& image);
 
+// The extension text of a path: from the last dot of its file name, dot
+// included; empty when the file name has no dot.
+std::string MapExtension(const std::string& path);
+
 }  // namespace brinvel

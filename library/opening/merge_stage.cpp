@@ -2,8 +2,8 @@
 // numbered extension files are merged into the open map one at a time.
 #include <memory>
 #include <string>
-#include <vector>
 
+#include "opening/map_file.h"
 #include "opening/merge_maps.h"
 #include "opening/open_map.h"
 #include "platform/sysutils.h"
@@ -83,16 +83,15 @@ void MergeNumberedMaps(std::unique_ptr<MapContext>& open, const std::string& pat
 MergeResult OpenAndMergeMap(const std::string& path, const MapContext& open) {
   std::unique_ptr<MapContext> further;
   {
-    std::vector<unsigned char> image;
-    if (!ReadMapFile(path, image)) return {FurtherMap::kMissing, nullptr};
+    MapImage image;
+    if (!ReadMapImage(path, image)) return {FurtherMap::kMissing, nullptr};
     char name[1024], copyright[1024];
     double west, south, east, north;
     int32_t lowest, highest;
     uint8_t projection;
     const MapInfo discarded{name, copyright, &west, &south, &east, &north, &lowest, &highest,
                             &projection};
-    further = OpenMapImage(static_cast<int32_t>(image.size()), image.data(), MapExtension(path),
-                           discarded);
+    further = OpenMapImage(static_cast<int32_t>(image.size), image.bytes.get(), MapExtension(path), discarded);
   }  // the image is freed before the merge allocates
   if (!further) return {FurtherMap::kMissing, nullptr};
   // A map without objects adds nothing, and its box (left at 0 by the text

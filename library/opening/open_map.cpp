@@ -107,11 +107,6 @@ void ReportMapInfo(MapContext& map, const MapInfo& info) noexcept {
   *info.projection = map.Projection;
 }
 
-std::unique_ptr<MapContext> MergeFurtherMaps(std::unique_ptr<MapContext> map, const std::string& path,
-                                             const MapInfo& info) noexcept {
-  return MergeStage(std::move(map), path, info);
-}
-
 std::unique_ptr<MapContext> CreateMap(const std::string& path, const MapInfo& info) {
   std::unique_ptr<MapContext> map;
   {
@@ -122,7 +117,7 @@ std::unique_ptr<MapContext> CreateMap(const std::string& path, const MapInfo& in
   if (!map) return nullptr;
   // From here on nothing fails: the merge stage hands back the map that the
   // outputs describe.
-  return MergeFurtherMaps(std::move(map), path, info);
+  return MergeStage(std::move(map), path, info);
 }
 
 int32_t DllEntryPoint(void*, uint32_t, void*) { return 1; }

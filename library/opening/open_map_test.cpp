@@ -174,9 +174,9 @@ TEST_F(OpenMapTest, APipeUnderAMapNameIsRefusedWithoutWaitingForAWriter) {
       {
         ::alarm(20);
         Outputs out;
-        std::vector<unsigned char> image;
+        MapImage image;
         const bool refused = CreateMap(pipe, out.info()) == nullptr &&
-                             ReadMapFile(pipe, image).refusal == Refusal::kNotARegularFile &&
+                             ReadMapImage(pipe, image).refusal == Refusal::kNotARegularFile &&
                              out.Untouched();
         std::_Exit(refused ? 0 : 1);
       },
@@ -276,15 +276,17 @@ TEST_F(OpenMapTest, ReadsAWholeFileIntoOneBufferOfItsSize) {
   std::vector<unsigned char> bytes(300001);
   for (size_t i = 0; i < bytes.size(); ++i) bytes[i] = uint8_t(i * 7);
   testing::WriteBytes(dir_ / "f.bin", bytes);
-  std::vector<unsigned char> image;
-  ASSERT_TRUE(ReadMapFile(dir_ / "f.bin", image));
-  EXPECT_EQ(image, bytes);
+  MapImage image;
+  ASSERT_TRUE(ReadMapImage(dir_ / "f.bin", image));
+  ASSERT_EQ(image.size, bytes.size());
+  EXPECT_EQ(std::vector<unsigned char>(image.bytes.get(), image.bytes.get() + image.size), bytes);
   testing::WriteBytes(dir_ / "empty.bin", {});
-  EXPECT_TRUE(ReadMapFile(dir_ / "empty.bin", image));
-  EXPECT_TRUE(image.empty());
+  EXPECT_TRUE(ReadMapImage(dir_ / "empty.bin", image));
+  EXPECT_EQ(image.size, 0u);
+  EXPECT_NE(image.bytes, nullptr) << "an empty file still gives an address";
 }
 
-TEST_F(OpenMapTest, BothFileReadersSayWhyTheyCannotReadAFile) {
+TEST_F(OpenMapTest, TheFileReaderSaysWhyItCannotReadAFile) {
   std::filesystem::create_directory(dir_ / "folder.mp");
   // A file of 2 GiB, sparse so that it takes no room.
   const std::string large = dir_ / "large.mp";
@@ -299,8 +301,6 @@ TEST_F(OpenMapTest, BothFileReadersSayWhyTheyCannotReadAFile) {
       {large, Refusal::kFileTooLarge},
   };
   for (const auto& c : cases) {
-    std::vector<unsigned char> bytes;
-    EXPECT_EQ(ReadMapFile(c.path, bytes).refusal, c.refusal) << c.path;
     MapImage image;
     EXPECT_EQ(ReadMapImage(c.path, image).refusal, c.refusal) << c.path;
   }
