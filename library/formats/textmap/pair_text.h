@@ -7,6 +7,7 @@
 #include <cstring>
 #include <string_view>
 
+#include "formats/textmap/scanf_numbers.h"
 #include "projection/projection.h"
 
 namespace brinvel {
@@ -31,65 +32,14 @@ struct PairText {
 
 namespace pair_detail {
 
-constexpr double kExactPowersOfTen[] = {1e0,  1e1,  1e2,  1e3,  1e4,  1e5,  1e6,  1e7,
-                                        1e8,  1e9,  1e10, 1e11, 1e12, 1e13, 1e14, 1e15,
-                                        1e16, 1e17, 1e18, 1e19, 1e20, 1e21, 1e22};
-// At most 15 digits keep the mantissa below 2^53, and the powers of ten up
-// to 10^22 are exact: mantissa / 10^d is then one correctly rounded
-// division, which is exactly what strtod gives.
-constexpr int kMaxFastDigits = 15;
-
-// White space as "%lf" skips it: space, and tab to carriage return (9 to 13).
-inline bool IsBlank(char c) { return c == ' ' || static_cast<unsigned char>(c - '\t') < 5; }
-
-constexpr uint64_t kPowersOfTenInt[] = {1ULL, 10ULL, 100ULL, 1000ULL, 10000ULL, 100000ULL, 1000000ULL, 10000000ULL,
-                                        100000000ULL, 1000000000ULL, 10000000000ULL, 100000000000ULL,
-                                        1000000000000ULL, 10000000000000ULL, 100000000000000ULL, 1000000000000000ULL};
-
-// Reads the run of decimal digits at p: sets value, moves p behind the run
-// and returns its length. (A byte-at-a-time loop measured faster here than
-// reading eight digits per word: coordinate runs are short.)
-inline int DigitRun(const char*& p, const char* end, uint64_t* value) {
-  const char* first = p;
-  uint64_t result = 0;
-  while (p < end && static_cast<unsigned>(*p - '0') < 10) result = result * 10 + static_cast<unsigned>(*p++ - '0');
-  *value = result;
-  return static_cast<int>(p - first);
-}
-
-// [blanks] [sign] digits [. digits] as "%lf" takes it, when nothing behind
-// it could still belong to the number; nullptr hands over to the full reader.
-inline const char* FastNumber(const char* p, const char* end, double* value) {
-  while (p < end && IsBlank(*p)) ++p;
-  bool negative = false;
-  if (p < end && (*p == '-' || *p == '+')) negative = *p++ == '-';
-  uint64_t whole = 0;
-  const int whole_digits = DigitRun(p, end, &whole);
-  if (whole_digits == 1 && whole == 0 && p < end && (*p == 'x' || *p == 'X')) return nullptr;
-  uint64_t fraction = 0;
-  int fraction_digits = 0;
-  if (p < end && *p == '.') {
-    ++p;
-    fraction_digits = DigitRun(p, end, &fraction);
-  }
-  if (whole_digits + fraction_digits == 0 || whole_digits + fraction_digits > kMaxFastDigits) {
-    return nullptr;
-  }
-  if (p < end && (*p == 'e' || *p == 'E')) return nullptr;
-  const uint64_t mantissa = whole * kPowersOfTenInt[fraction_digits] + fraction;
-  const double magnitude = static_cast<double>(mantissa) / kExactPowersOfTen[fraction_digits];
-  *value = negative ? -magnitude : magnitude;
-  return p;
-}
-
 // The common pair "(lat,lon)" read at p, which holds "(": true with after
 // standing behind the second number. False hands over to the full reader.
 inline bool FastPair(const char* p, const char* end, double* latitude, double* longitude, const char** after) {
-  p = FastNumber(p + 1, end, latitude);
+  p = ScanFastDecimal(p + 1, end, latitude);
   if (p == nullptr) return false;
-  while (p < end && IsBlank(*p)) ++p;
+  while (p < end && IsScanSpace(*p)) ++p;
   if (p >= end || *p != ',') return false;
-  p = FastNumber(p + 1, end, longitude);
+  p = ScanFastDecimal(p + 1, end, longitude);
   if (p == nullptr) return false;
   *after = p;
   return true;

@@ -14,17 +14,6 @@
 namespace brinvel {
 namespace {
 
-// Exact powers of ten: every one up to 1e22 is representable in a double.
-constexpr double kExactPowersOfTen[] = {1e0,  1e1,  1e2,  1e3,  1e4,  1e5,  1e6,  1e7,
-                                        1e8,  1e9,  1e10, 1e11, 1e12, 1e13, 1e14, 1e15,
-                                        1e16, 1e17, 1e18, 1e19, 1e20, 1e21, 1e22};
-constexpr int kMaxExactPower = 22;
-// With at most 15 digits the mantissa stays below 2^53, so it is exact too.
-constexpr int kMaxFastDigits = 15;
-
-bool IsSpace(char c) {
-  return c == ' ' || c == '\t' || c == '\n' || c == '\v' || c == '\f' || c == '\r';
-}
 bool IsDigit(char c) { return c >= '0' && c <= '9'; }
 bool IsHexDigit(char c) {
   return IsDigit(c) || (c >= 'a' && c <= 'f') || (c >= 'A' && c <= 'F');
@@ -37,7 +26,7 @@ int HexValue(char c) {
 
 // Skips white space; false when the range ends (an input failure).
 bool SkipSpace(CharRange& in) {
-  while (!in.AtEnd() && IsSpace(*in.pos)) ++in.pos;
+  while (!in.AtEnd() && IsScanSpace(*in.pos)) ++in.pos;
   return !in.AtEnd();
 }
 
@@ -50,44 +39,6 @@ bool ConvertWithLibrary(const char* begin, const char* end, double* value) {
   double parsed = strtod_l(text.c_str(), &stop, c_locale);
   if (stop == text.c_str()) return false;
   *value = parsed;
-  return true;
-}
-
-// The common coordinate form, [sign] digits [. digits], with few digits and
-// nothing behind it that the library scanner would still take: the value is
-// mantissa / 10^d, exact operands and one correctly rounded division, which
-// is strtod's result. Returns false to hand over to the general path.
-bool ScanDoubleFast(CharRange& in, double* value) {
-  const char* p = in.pos;
-  const char* end = in.end;
-  bool negative = false;
-  if (p < end && (*p == '-' || *p == '+')) {
-    negative = *p == '-';
-    ++p;
-  }
-  if (p < end && *p == '0' && p + 1 < end && Lower(p[1]) == 'x') return false;
-  uint64_t mantissa = 0;
-  int digits = 0;
-  int fraction = 0;
-  while (p < end && IsDigit(*p)) {
-    mantissa = mantissa * 10 + static_cast<uint64_t>(*p - '0');
-    ++digits;
-    ++p;
-  }
-  if (p < end && *p == '.') {
-    ++p;
-    while (p < end && IsDigit(*p)) {
-      mantissa = mantissa * 10 + static_cast<uint64_t>(*p - '0');
-      ++digits;
-      ++fraction;
-      ++p;
-    }
-  }
-  if (digits == 0 || digits > kMaxFastDigits || fraction > kMaxExactPower) return false;
-  if (p < end && Lower(*p) == 'e') return false;
-  double result = static_cast<double>(mantissa) / kExactPowersOfTen[fraction];
-  *value = negative ? -result : result;
-  in.pos = p;
   return true;
 }
 
@@ -167,7 +118,10 @@ uint64_t UnsignedResult(bool negative, uint64_t magnitude, bool overflow) {
 
 ScanStatus ScanDouble(CharRange& in, double* value) {
   if (!SkipSpace(in)) return ScanStatus::kInputFailure;
-  if (ScanDoubleFast(in, value)) return ScanStatus::kConverted;
+  if (const char* behind = ScanFastDecimal(in.pos, in.end, value)) {
+    in.pos = behind;
+    return ScanStatus::kConverted;
+  }
 
   const char* start = in.pos;
   const char* p = start;
