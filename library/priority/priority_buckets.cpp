@@ -4,6 +4,8 @@
 
 #include <cstdint>
 
+#include "context/table_search.h"
+
 namespace brinvel {
 namespace {
 
@@ -54,27 +56,15 @@ int BuildPriorityBuckets(PriorityBucket* const tables[kLevels], const TypeStyle*
 }
 
 bool FindPriorityBucket(const PriorityBucket* table, int count, int priority, int* index) {
-  // The bounds move to the middle entry itself, so an absent priority keeps
-  // probing one entry until count probes are used up; the last entry is
-  // probed first because the bisection never reaches it.
-  int hi = count - 1;
-  int lo = 0;
-  int probe = hi;
-  for (int step = 0; step < count; ++step) {
-    if (static_cast<int>(table[probe].priority) == priority) {
-      *index = probe;
-      return true;
-    }
-    const int mid = (hi + lo) / 2;
-    probe = mid;
-    if (static_cast<int>(table[mid].priority) > priority) {
-      hi = mid;
-    } else {
-      lo = mid;
-    }
-  }
-  *index = probe;
-  return false;
+  return FindInSortedTable(table, count, priority, [](const PriorityBucket& entry) { return int{entry.priority}; },
+                           index);
+}
+
+int BucketOf(const PriorityBucket* table, int count, int priority) {
+  int index = 0;
+  FindPriorityBucket(table, count, priority, &index);
+  if (index < 0) return 0;
+  return index < count ? index : count - 1;
 }
 
 void PriorityPrefixSums(PriorityBucket* const tables[kLevels], int count) {

@@ -25,6 +25,10 @@ int BuildPriorityBuckets(PriorityBucket* const tables[kLevels], const TypeStyle*
 // returns false with index at the last middle entry.
 bool FindPriorityBucket(const PriorityBucket* table, int count, int priority, int* index);
 
+// The entry of a priority as FindPriorityBucket finds it, kept inside the
+// table whatever the search reports: 0 for an empty table.
+int BucketOf(const PriorityBucket* table, int count, int priority);
+
 // Turns each level's sizes into start offsets and start indices.
 void PriorityPrefixSums(PriorityBucket* const tables[kLevels], int count);
 

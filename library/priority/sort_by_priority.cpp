@@ -38,9 +38,7 @@ struct BucketSet {
   // The style row of a type code and the bucket of its priority on a level.
   int BucketOf(int level, int32_t code, int* row) const {
     *row = StyleRowOf(styles, styleCount, code);
-    int entry = 0;
-    FindPriorityBucket(tables[level], count, styles[*row].priority, &entry);
-    return std::clamp(entry, 0, count - 1);
+    return brinvel::BucketOf(tables[level], count, styles[*row].priority);
   }
 };
 

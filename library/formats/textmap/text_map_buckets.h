@@ -30,13 +30,4 @@ struct TextMapBuckets {
   int polylineCount = 0;
 };
 
-// The bucket entry of a priority; the search's fallback index is kept
-// inside the table whatever the search reports.
-inline int BucketOf(const PriorityBucket* table, int count, int priority) {
-  int index = 0;
-  FindPriorityBucket(table, count, priority, &index);
-  if (index < 0) return 0;
-  return index < count ? index : count - 1;
-}
-
 }  // namespace brinvel
