@@ -14,6 +14,7 @@
 #include "opening/open_map.h"
 #include "platform/sysutils.h"
 #include "projection/projection.h"
+#include "projection/view.h"
 #include "projection/reprojection.h"
 #include "render/render_map.h"
 #include "selection/selection.h"

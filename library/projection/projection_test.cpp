@@ -1,6 +1,7 @@
 // Tests of the scale parameters and the single-point conversions between
 // degrees and pixels.
 #include "projection/projection.h"
+#include "projection/view.h"
 
 #include <gtest/gtest.h>
 

@@ -13,6 +13,7 @@
 #include "context/record_cursor.h"
 #include "priority/priority_buckets.h"
 #include "projection/projection.h"
+#include "projection/view.h"
 
 namespace brinvel {
 namespace {

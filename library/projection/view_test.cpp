@@ -1,11 +1,13 @@
 // Tests of the view of a map: SetParameters and its level choice, the scale
-// and drawing levels, and the library-wide default projection.
+// and drawing levels, the view's grid windows, and the library-wide default
+// projection.
 #include <gtest/gtest.h>
 
 #include <cmath>
 #include <limits>
 
 #include "projection/projection.h"
+#include "projection/view.h"
 
 namespace brinvel {
 namespace {
@@ -208,6 +210,25 @@ TEST_F(DefaultProjectionTest, ChangingItLeavesAnOpenMapAlone) {
   double x = 0, y = 0;
   ASSERT_TRUE(GeoToPixel(map, x, y, 1.0, 37.5, 55.5));
   EXPECT_NEAR(y, 0.5 * 1e7 * M_PI / 282.2157, 1e-6);  // half a degree in plain metres
+}
+
+TEST(Outcode, CountsTheRightAndBottomEdgesAsOutside) {
+  const GridWindow w{0, 0, 100, 80};
+  EXPECT_EQ(Outcode(w, 50, 40), 0u);
+  EXPECT_EQ(Outcode(w, -1, 40), kOutLeft);
+  EXPECT_EQ(Outcode(w, 100, 40), kOutRight);
+  EXPECT_EQ(Outcode(w, 50, 80), kOutBottom);
+  EXPECT_EQ(Outcode(w, -1, -1), kOutLeft | kOutTop);
+  EXPECT_EQ(Outcode(w, 101, 81), kOutRight | kOutBottom);
+  EXPECT_EQ(Outcode(w, 0, 0), 0u);
+  EXPECT_EQ(Outcode(w, 99, 79), 0u);
+}
+
+TEST(PixelToGrid, TruncatesTowardZeroAfterSubtractingTheOrigin) {
+  EXPECT_EQ(PixelToGrid(7, 10, 2.5), -7);  // (7 - 10) x 2.5 = -7.5
+  EXPECT_EQ(PixelToGrid(100, 10, 2.5), 225);
+  EXPECT_EQ(PixelToGrid(0, -2147483647 - 1, 1e300), std::numeric_limits<int64_t>::max());
+  EXPECT_EQ(PixelToGrid(0, 0, kNaN), 0);
 }
 
 }  // namespace

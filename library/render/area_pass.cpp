@@ -2,6 +2,7 @@
 // paths, with their label anchors.
 #include "context/type_styles.h"
 #include "platform/gdi.h"
+#include "projection/view.h"
 #include "render/drawing_tools.h"
 #include "render/render_frame.h"
 
@@ -86,7 +87,7 @@ void DrawAreaPolygons(RenderFrame& f) {
 }
 
 void DrawDetailPolygons(RenderFrame& f) {
-  if (f.drawingLevel <= kDetailDrawingLevel) return;
+  if (f.drawingLevel <= kDetailPolygonLevel) return;
   const RcString* labels = CategoryAt(f.map, ObjectCategory::Detail, f.level).labels.get();
   DrawingPass(f, ObjectCategory::Detail, [&](const StreamObject& object, DisplayRecord& display) {
     DrawPolygon(f, object, display, labels, ObjectCategory::Detail);

@@ -4,6 +4,7 @@
 
 #include "context/type_styles.h"
 #include "platform/gdi.h"
+#include "projection/view.h"
 #include "render/drawing_tools.h"
 #include "render/label_fonts.h"
 #include "render/render_frame.h"
@@ -81,7 +82,7 @@ void DrawLabels(RenderFrame& f) {
   for (int face = 0; face < kFontFaceCount; ++face) PrepareFontDescription(fonts[face], face);
 
   for (ObjectCategory category : kAllCategories) {
-    if (category == ObjectCategory::Detail && f.drawingLevel <= kDetailDrawingLevel) continue;
+    if (category == ObjectCategory::Detail && f.drawingLevel <= kDetailPolygonLevel) continue;
     DrawCategory(f, fonts.get(), LabelCategoryOf(f.map, category, f.level));
   }
 }

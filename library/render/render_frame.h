@@ -22,9 +22,6 @@ constexpr COLORREF kPoiSelectionFill = 0xFFFFFF;
 // pass: object index) is a multiple of this.
 constexpr int64_t kProgressStep = 100;
 
-// Detail polygons and their labels take part only above this drawing level.
-constexpr int kDetailDrawingLevel = 7;
-
 struct RenderFrame {
   MapContext& map;
   TCanvas* canvas;

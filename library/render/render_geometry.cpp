@@ -4,7 +4,7 @@
 #include <cmath>
 #include <limits>
 
-#include "projection/projection.h"
+#include "projection/view.h"
 
 namespace brinvel {
 
@@ -29,9 +29,8 @@ void PanWindows(int32_t width, int32_t height, int32_t dx, int32_t dy, PixelWind
 }
 
 GridWindow ToGridWindow(const PixelWindow& w, int32_t originX, int32_t originY, double unitsPerPixel) {
-  auto gx = [&](int32_t px) { return TruncSaturating(static_cast<double>(int64_t{px} - originX) * unitsPerPixel); };
-  auto gy = [&](int32_t py) { return TruncSaturating(static_cast<double>(int64_t{py} - originY) * unitsPerPixel); };
-  return GridWindow{gx(w.left), gy(w.top), gx(w.right), gy(w.bottom)};
+  return GridWindow{PixelToGrid(w.left, originX, unitsPerPixel), PixelToGrid(w.top, originY, unitsPerPixel),
+                    PixelToGrid(w.right, originX, unitsPerPixel), PixelToGrid(w.bottom, originY, unitsPerPixel)};
 }
 
 PixelPoint GridToPixel(int32_t x, int32_t y, double unitsPerPixel, int32_t originX, int32_t originY) {

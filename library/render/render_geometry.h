@@ -1,20 +1,13 @@
-// Pixel and grid arithmetic of the renderer: redraw windows, outcodes,
-// vertex-to-pixel conversion and the label anchors of edges and boxes.
+// Pixel and grid arithmetic of the renderer: redraw windows, vertex-to-pixel
+// conversion and the label anchors of edges and boxes.
 #pragma once
 
 #include <cstdint>
 
 #include "platform/wintypes.h"
+#include "projection/view.h"
 
 namespace brinvel {
-
-// A redraw window in grid units; edges are inclusive for the window test.
-struct GridWindow {
-  int64_t left;
-  int64_t top;
-  int64_t right;
-  int64_t bottom;
-};
 
 // The column and row windows of one call, in pixels then in grid units.
 struct RedrawWindows {
@@ -41,9 +34,6 @@ struct LabelAnchor {
   int32_t angle;  // tenths of a degree, counter-clockwise
 };
 
-// The low 32 bits of a 64-bit value, as the pixel arithmetic keeps them.
-inline int32_t Low32(int64_t value) { return static_cast<int32_t>(static_cast<uint32_t>(value)); }
-
 // Pixel windows of a pan: the whole bitmap when dx and dy are 0, else the
 // strip dx wide at the left (dx > 0) or right (dx < 0) edge, and the strip dy
 // high at the top (dy > 0) or bottom (dy < 0); a zero pan gives a zero-wide strip.
@@ -57,7 +47,7 @@ inline RECT ToRect(const PixelWindow& w) { return RECT{w.left, w.top, w.right, w
 GridWindow ToGridWindow(const PixelWindow& window, int32_t originX, int32_t originY,
                         double unitsPerPixel);
 
-// True when the box meets the window, edges included.
+// True when the box meets a redraw window, edges included.
 inline bool BoxMeets(const GridWindow& w, int64_t minX, int64_t minY, int64_t maxX, int64_t maxY) {
   return maxX >= w.left && minX <= w.right && maxY >= w.top && minY <= w.bottom;
 }
@@ -66,28 +56,6 @@ inline bool BoxMeetsEither(const RedrawWindows& windows, int64_t minX, int64_t m
                            int64_t maxY) {
   return BoxMeets(windows.columns, minX, minY, maxX, maxY) ||
          BoxMeets(windows.rows, minX, minY, maxX, maxY);
-}
-
-// Outcode bits of a grid point against one window; here the right and bottom
-// edges count as outside.
-constexpr unsigned kOutLeft = 1;
-constexpr unsigned kOutTop = 2;
-constexpr unsigned kOutRight = 4;
-constexpr unsigned kOutBottom = 8;
-
-inline unsigned Outcode(const GridWindow& w, int64_t x, int64_t y) {
-  unsigned code = 0;
-  if (x < w.left) {
-    code |= kOutLeft;
-  } else if (x >= w.right) {
-    code |= kOutRight;
-  }
-  if (y < w.top) {
-    code |= kOutTop;
-  } else if (y >= w.bottom) {
-    code |= kOutBottom;
-  }
-  return code;
 }
 
 // Grid point to pixel: the quotient is truncated before the origin is added.

@@ -48,19 +48,12 @@ TEST(GridWindowTest, CornersTruncateTowardZeroAfterSubtractingTheOrigin) {
   EXPECT_EQ(n.left, -4);  // -4.5 truncates toward zero
 }
 
-TEST(GridWindowTest, WindowTestCountsEdgesAsInsideOutcodeAsOutside) {
+TEST(GridWindowTest, WindowTestCountsEdgesAsInside) {
   const GridWindow w{0, 0, 100, 80};
   EXPECT_TRUE(BoxMeets(w, 100, 10, 120, 20));   // touches the right edge
   EXPECT_TRUE(BoxMeets(w, -20, -5, 0, 0));      // touches the top-left corner
   EXPECT_FALSE(BoxMeets(w, 101, 10, 120, 20));
   EXPECT_FALSE(BoxMeets(w, 10, 81, 20, 90));
-
-  EXPECT_EQ(Outcode(w, 50, 40), 0u);
-  EXPECT_EQ(Outcode(w, -1, 40), kOutLeft);
-  EXPECT_EQ(Outcode(w, 100, 40), kOutRight);  // right edge is outside here
-  EXPECT_EQ(Outcode(w, 50, 80), kOutBottom);
-  EXPECT_EQ(Outcode(w, -1, -1), kOutLeft | kOutTop);
-  EXPECT_EQ(Outcode(w, 0, 0), 0u);
 }
 
 TEST(GridToPixelTest, TruncatesBeforeAddingTheOrigin) {

@@ -8,7 +8,7 @@
 
 #include "context/type_styles.h"
 #include "platform/gdi.h"
-#include "projection/projection.h"
+#include "projection/view.h"
 #include "render/drawing_tools.h"
 #include "render/render_frame.h"
 

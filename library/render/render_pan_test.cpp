@@ -10,6 +10,7 @@
 
 #include "opening/open_map.h"
 #include "projection/projection.h"
+#include "projection/view.h"
 #include "render/render_test_support.h"
 
 namespace brinvel::render_test {

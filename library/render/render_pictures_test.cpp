@@ -14,6 +14,7 @@
 #include "opening/open_map.h"
 #include "platform/graphics.h"
 #include "projection/projection.h"
+#include "projection/view.h"
 #include "render/render_map.h"
 
 namespace brinvel {

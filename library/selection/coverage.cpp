@@ -4,7 +4,7 @@
 #include <cmath>
 
 #include "context/record_cursor.h"
-#include "projection/projection.h"
+#include "projection/view.h"
 #include "selection/hit_geometry.h"
 #include "selection/selection.h"
 

@@ -3,7 +3,8 @@
 
 #include <cmath>
 
-#include "projection/projection.h"
+#include "projection/map_grid.h"
+#include "projection/view.h"
 
 namespace brinvel {
 
@@ -15,11 +16,9 @@ constexpr double kRayLength = 360.0;
 // Lengths are rounded to this many decimals: 10^-4, formed as 1 / 10^4.
 constexpr double kLengthStep = 1.0 / 10000.0;
 
-// The first double beyond the int64 range (2^63).
-constexpr double kInt64Limit = 9223372036854775808.0;
-
 // Decimal rounding to four places, halves going up. Values too large for a
-// whole number of steps are already coarser than a step and stay as they are.
+// whole number of steps (beyond the int64 range) are already coarser than a
+// step and stay as they are.
 double RoundLength(double v) {
   const double steps = v / kLengthStep + 0.5;
   if (!(std::fabs(steps) < kInt64Limit)) return v;

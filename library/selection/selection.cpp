@@ -7,7 +7,7 @@
 
 #include "context/object_category.h"
 #include "context/type_styles.h"
-#include "projection/projection.h"
+#include "projection/view.h"
 #include "selection/hit_geometry.h"
 #include "selection/selection_passes.h"
 #include "selection/selection_text.h"
@@ -15,11 +15,6 @@
 namespace brinvel {
 
 namespace {
-
-// (pixel - origin) in grid units, truncated toward zero.
-int64_t PixelToGridUnits(int64_t pixel, int32_t origin, double unitsPerPixel) {
-  return TruncSaturating(static_cast<double>(pixel - origin) * unitsPerPixel);
-}
 
 // One category's selection marks in the map, and the changed flag and held
 // level of this call.
@@ -96,14 +91,13 @@ uint8_t SelectObjectsAt(MapContext& map, const TBitmap& bitmap, int32_t x, int32
                            level,
                            upp,
                            DrawingLevel(map),
-                           PixelToGridUnits(0, map.OriginX, upp),
-                           PixelToGridUnits(0, map.OriginY, upp),
-                           PixelToGridUnits(bitmap.Width(), map.OriginX, upp),
-                           PixelToGridUnits(bitmap.Height(), map.OriginY, upp),
+                           GridWindow{PixelToGrid(0, map.OriginX, upp), PixelToGrid(0, map.OriginY, upp),
+                                      PixelToGrid(bitmap.Width(), map.OriginX, upp),
+                                      PixelToGrid(bitmap.Height(), map.OriginY, upp)},
                            x,
                            y,
-                           PixelToGridUnits(x, map.OriginX, upp),
-                           PixelToGridUnits(y, map.OriginY, upp)};
+                           PixelToGrid(x, map.OriginX, upp),
+                           PixelToGrid(y, map.OriginY, upp)};
 
   CategorySelection detail(map, ObjectCategory::Detail);
   CategorySelection poi(map, ObjectCategory::Poi);

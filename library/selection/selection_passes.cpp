@@ -9,45 +9,25 @@
 #include "context/object_category.h"
 #include "context/record_cursor.h"
 #include "context/type_styles.h"
-#include "projection/projection.h"
+#include "projection/view.h"
 #include "selection/hit_geometry.h"
 
 namespace brinvel {
 
 namespace {
 
-// Outcode bits of a grid point against HitWindow; the right and bottom
-// edges count as outside.
-constexpr unsigned kOutLeft = 1;
-constexpr unsigned kOutTop = 2;
-constexpr unsigned kOutRight = 4;
-constexpr unsigned kOutBottom = 8;
-
-unsigned Outcode(const SelectionView& v, int32_t x, int32_t y) {
-  unsigned code = 0;
-  if (x < v.left) {
-    code |= kOutLeft;
-  } else if (x >= v.right) {
-    code |= kOutRight;
-  }
-  if (y < v.top) {
-    code |= kOutTop;
-  } else if (y >= v.bottom) {
-    code |= kOutBottom;
-  }
-  return code;
-}
-
 // The window tests combine their comparisons with "&" rather than "&&": the
 // objects of a level lie at random on either side of the view, so one
 // well-predicted branch per record beats four poorly predicted ones.
 bool BoxMeetsWindow(const SelectionView& v, const int32_t* record) {
-  return (record[kWordMaxX] >= v.left) & (record[kWordMinX] <= v.right) &
-         (record[kWordMaxY] >= v.top) & (record[kWordMinY] <= v.bottom);
+  const GridWindow& w = v.hitWindow;
+  return (record[kWordMaxX] >= w.left) & (record[kWordMinX] <= w.right) & (record[kWordMaxY] >= w.top) &
+         (record[kWordMinY] <= w.bottom);
 }
 
 bool PointInWindow(const SelectionView& v, int32_t x, int32_t y) {
-  return (x >= v.left) & (x <= v.right) & (y >= v.top) & (y <= v.bottom);
+  const GridWindow& w = v.hitWindow;
+  return (x >= w.left) & (x <= w.right) & (y >= w.top) & (y <= w.bottom);
 }
 
 // The click strictly inside a record's box.
@@ -97,9 +77,9 @@ PassResult HitPolygons(const SelectionView& v, ObjectCategory category) {
 // are passed over.
 bool PolylineReaches(const SelectionView& v, const int32_t* record, int32_t n, double reach, HitPoint point) {
   const int32_t* xy = record + kWordVertices;
-  unsigned previous = n > 0 ? Outcode(v, xy[0], xy[1]) : 0;
+  unsigned previous = n > 0 ? Outcode(v.hitWindow, xy[0], xy[1]) : 0;
   for (int32_t k = 1; k < n; ++k) {
-    const unsigned code = Outcode(v, xy[2 * k], xy[2 * k + 1]);
+    const unsigned code = Outcode(v.hitWindow, xy[2 * k], xy[2 * k + 1]);
     const bool sameOuterSide = (code & previous) != 0;
     previous = code;
     if (sameOuterSide) continue;
@@ -159,7 +139,7 @@ PassResult HitPolylines(const SelectionView& v) {
 }
 
 PassResult HitDetailPolygons(const SelectionView& v) {
-  if (v.drawingLevel <= kDetailSelectionLevel) return PassResult{};
+  if (v.drawingLevel <= kDetailPolygonLevel) return PassResult{};
   return HitPolygons(v, ObjectCategory::Detail);
 }
 

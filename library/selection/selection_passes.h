@@ -5,6 +5,7 @@
 #include <cstdint>
 
 #include "context/map_context.h"
+#include "projection/view.h"
 
 namespace brinvel {
 
@@ -15,10 +16,7 @@ struct SelectionView {
   int32_t level;         // CurrentLevel, 0..9
   double unitsPerPixel;  // non-zero and finite
   int drawingLevel;
-  int64_t left;
-  int64_t top;
-  int64_t right;
-  int64_t bottom;
+  GridWindow hitWindow;  // edges inside for boxes and points; right and bottom outside for outcodes
   int32_t x;  // the point in pixels
   int32_t y;
   int64_t cx;  // the point in grid units
@@ -38,9 +36,6 @@ struct PassResult {
 constexpr int32_t kPoiHitPixels = 8;
 // A polyline is hit closer than (width div 2) + this many pixels.
 constexpr int32_t kPolylineHitSlack = 3;
-// Detail polygons take part only above this drawing level, as in drawing.
-constexpr int kDetailSelectionLevel = 7;
-
 PassResult HitPois(const SelectionView& view);
 PassResult HitPolylines(const SelectionView& view);
 PassResult HitDetailPolygons(const SelectionView& view);

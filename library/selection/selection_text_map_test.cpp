@@ -9,6 +9,7 @@
 #include "context/type_styles.h"
 #include "opening/open_map.h"
 #include "projection/projection.h"
+#include "projection/view.h"
 #include "selection/selection.h"
 #include "selection/selection_text.h"
 #include "selection/test_map_builder.h"

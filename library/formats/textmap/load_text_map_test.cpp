@@ -13,6 +13,7 @@
 #include "context/object_category.h"
 #include "formats/textmap/textmap_test_support.h"
 #include "projection/projection.h"
+#include "projection/view.h"
 
 namespace brinvel {
 namespace {
