@@ -5,8 +5,8 @@
 #include <cstring>
 #include <memory>
 
+#include "formats/common/little_endian.h"
 #include "formats/textmap/load_text_map.h"
-#include "formats/vector/image_cursor.h"
 #include "formats/vector/load_vector_map.h"
 #include "formats/vector/vector_format.h"
 #include "opening/map_file.h"

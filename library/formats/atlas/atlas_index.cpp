@@ -9,7 +9,7 @@
 
 #include "context/object_category.h"
 #include "context/record_cursor.h"
-#include "formats/vector/atomic_file.h"
+#include "formats/common/atomic_file.h"
 #include "platform/sysutils.h"
 #include "projection/map_grid.h"
 

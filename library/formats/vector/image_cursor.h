@@ -2,18 +2,14 @@
 // read, so that a damaged image can never be read past its end.
 #pragma once
 
-#include <bit>
 #include <cstddef>
 #include <cstdint>
 #include <cstring>
 #include <string_view>
 
-namespace brinvel {
+#include "formats/common/little_endian.h"
 
-inline int32_t DecodeWordLE(const unsigned char* p) {
-  return static_cast<int32_t>(uint32_t(p[0]) | (uint32_t(p[1]) << 8) | (uint32_t(p[2]) << 16) |
-                              (uint32_t(p[3]) << 24));
-}
+namespace brinvel {
 
 class ImageCursor {
  public:
@@ -25,12 +21,7 @@ class ImageCursor {
   // count words into dest; false (nothing consumed) when the image is shorter.
   bool ReadWords(int32_t* dest, size_t count) {
     if (count > remaining() / 4) return false;
-    const unsigned char* from = image_ + pos_;
-    if constexpr (std::endian::native == std::endian::little) {
-      if (count > 0) std::memcpy(dest, from, count * 4);
-    } else {
-      for (size_t i = 0; i < count; ++i) dest[i] = DecodeWordLE(from + 4 * i);
-    }
+    DecodeWordsLE(image_ + pos_, dest, count);
     pos_ += count * 4;
     return true;
   }

@@ -6,7 +6,8 @@
 #include <cstring>
 
 #include "context/object_category.h"
-#include "formats/vector/atomic_file.h"
+#include "formats/common/atomic_file.h"
+#include "formats/common/little_endian.h"
 #include "platform/sysutils.h"
 
 namespace brinvel {
@@ -20,9 +21,8 @@ void WriteWords(AtomicFile& file, const int32_t* words, int32_t count) {
     file.Write(words, size_t(count) * 4);
   } else {
     for (int32_t i = 0; i < count; ++i) {
-      const uint32_t w = static_cast<uint32_t>(words[i]);
-      const unsigned char bytes[4] = {uint8_t(w), uint8_t(w >> 8), uint8_t(w >> 16),
-                                      uint8_t(w >> 24)};
+      unsigned char bytes[4];
+      EncodeWordLE(words[i], bytes);
       file.Write(bytes, 4);
     }
   }

@@ -1,7 +1,7 @@
 // The temporary file of a save: one name per target beside it, removed by
 // the next save when a killed save left it, never shared by a save in
 // progress, and never followed when something else lies at its name.
-#include "formats/vector/atomic_file.h"
+#include "formats/common/atomic_file.h"
 
 #include <gtest/gtest.h>
 #include <signal.h>

@@ -1,5 +1,5 @@
 // Writing a file through a temporary beside it and an atomic rename.
-#include "formats/vector/atomic_file.h"
+#include "formats/common/atomic_file.h"
 
 #include <fcntl.h>
 #include <sys/file.h>
