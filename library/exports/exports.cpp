@@ -11,11 +11,11 @@
 #include "context/style_exports.h"
 #include "formats/atlas/atlas_index.h"
 #include "formats/vector/save_vector_map.h"
+#include "opening/change_projection_and_priority.h"
 #include "opening/open_map.h"
 #include "platform/sysutils.h"
 #include "projection/projection.h"
 #include "projection/view.h"
-#include "projection/reprojection.h"
 #include "render/render_map.h"
 #include "selection/selection.h"
 

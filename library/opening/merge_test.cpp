@@ -15,6 +15,7 @@
 #include "context/object_category.h"
 #include "context/record_cursor.h"
 #include "formats/vector/save_vector_map.h"
+#include "opening/change_projection_and_priority.h"
 #include "opening/merge_maps.h"
 #include "opening/open_map.h"
 #include "platform/kernel.h"

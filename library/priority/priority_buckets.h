@@ -32,8 +32,4 @@ int BucketOf(const PriorityBucket* table, int count, int priority);
 // Turns each level's sizes into start offsets and start indices.
 void PriorityPrefixSums(PriorityBucket* const tables[kLevels], int count);
 
-// Rewrites the area polygon and polyline streams of every level in order of
-// the current priorities; the result is that of BuildDisplayRecords.
-bool SortByPriority(MapContext& map);
-
 }  // namespace brinvel

@@ -1,5 +1,7 @@
 // Re-sorting of an open map's area polygons and polylines by the current
 // priorities of their types: a counting sort over the priority buckets.
+#include "priority/sort_by_priority.h"
+
 #include <algorithm>
 #include <cstdint>
 #include <memory>

@@ -5,7 +5,8 @@
 #include <cstdint>
 #include <vector>
 
-#include "priority/priority_buckets.h"
+#include "context/type_styles.h"
+#include "priority/sort_by_priority.h"
 
 namespace brinvel {
 namespace {

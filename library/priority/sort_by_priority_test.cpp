@@ -11,6 +11,7 @@
 #include "context/record_cursor.h"
 #include "context/style_exports.h"
 #include "priority/priority_buckets.h"
+#include "priority/sort_by_priority.h"
 #include "testing/failing_allocator.h"
 
 namespace brinvel {

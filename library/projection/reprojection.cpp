@@ -4,7 +4,6 @@
 
 #include "context/object_category.h"
 #include "context/record_cursor.h"
-#include "priority/priority_buckets.h"
 #include "projection/projection.h"
 
 namespace brinvel {
@@ -58,18 +57,6 @@ void ReprojectMap(MapContext& map, const MapGrid& newGrid) {
   map.UnitsPerDegree = newGrid.k;
   UpdateScaleParameters(map, newGrid.cosine);
   ComputeZoomThresholds(map);
-}
-
-bool ChangeProjectionAndPriority(MapContext& map, bool changeProjection, uint8_t newProjection,
-                                 bool changePriorities) {
-  if (changeProjection) {
-    // The map keeps its own grid and box; only the projection changes.
-    MapGrid grid = GridOf(map);
-    grid.projection = newProjection;
-    ReprojectMap(map, grid);
-  }
-  // Re-projecting cannot fail; re-sorting can.
-  return !changePriorities || SortByPriority(map);
 }
 
 }  // namespace brinvel

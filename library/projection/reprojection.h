@@ -19,8 +19,5 @@ void ReprojectRecords(const MapContext& oldGrid, int32_t* stream, int32_t wordCo
 // Moves every object of the map onto newGrid and takes its k, projection and
 // cosine. The map's box stays: newGrid's west and north only place the points.
 void ReprojectMap(MapContext& map, const MapGrid& newGrid);
-// Worker of the ChangeProjectionAndPriority export.
-bool ChangeProjectionAndPriority(MapContext& map, bool changeProjection, uint8_t newProjection,
-                                 bool changePriorities);
 
 }  // namespace brinvel

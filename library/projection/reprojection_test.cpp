@@ -1,5 +1,5 @@
-// Tests of re-projecting a whole map and of ChangeProjectionAndPriority:
-// where every point goes, what is left alone, and how the results combine.
+// Tests of re-projecting a whole map: where every point goes and what is
+// left alone.
 #include "projection/reprojection.h"
 
 #include <gtest/gtest.h>
@@ -11,7 +11,6 @@
 
 #include "context/object_category.h"
 #include "context/record_cursor.h"
-#include "priority/priority_buckets.h"
 #include "projection/projection.h"
 #include "projection/view.h"
 
@@ -109,7 +108,7 @@ LevelContent Objects() {
           {Poi(0x2a00, 333333, 444444), Poi(0x2a00, -20, 900000)}};
 }
 
-TEST(ChangeProjectionAndPriority, PlainToMercatorKeepsXMovesYAndResetsOnlyTheView) {
+TEST(ReprojectMap, PlainToMercatorOnItsOwnGridKeepsXMovesYAndResetsOnlyTheView) {
   MapContext map;
   // Level 0 lies below the lowest level and is visited all the same; level 3
   // lies above the highest and is not.
@@ -130,7 +129,9 @@ TEST(ChangeProjectionAndPriority, PlainToMercatorKeepsXMovesYAndResetsOnlyTheVie
   const double cosine = map.CentreCos;
   const double baseScale = map.BaseScale;
 
-  ASSERT_TRUE(ChangeProjectionAndPriority(map, true, MercatorProjection, false));
+  MapGrid mercator = GridOf(map);
+  mercator.projection = MercatorProjection;
+  ReprojectMap(map, mercator);
 
   EXPECT_EQ(map.Projection, MercatorProjection);
   EXPECT_EQ(map.UnitsPerDegree, 1000000);
@@ -213,43 +214,6 @@ TEST(ReprojectMap, PointsLandOnTheNewGrid) {
     EXPECT_EQ(map.CentreCos, c.newCos) << c.what;
     EXPECT_EQ(map.West, 20.0) << c.what;  // the box is the caller's to set
     EXPECT_EQ(map.North, 60.0) << c.what;
-  }
-}
-
-TEST(ChangeProjectionAndPriority, ResultIsThatOfEveryStepAsked) {
-  struct Case {
-    const char* what;
-    bool changeProjection, changePriorities, damaged;
-    bool result;
-    uint8_t projection;
-    bool sorted;
-  };
-  const Case cases[] = {
-      {"nothing asked", false, false, false, true, PlainProjection, false},
-      {"re-sort only", false, true, false, true, PlainProjection, true},
-      {"re-sort only, counts broken", false, true, true, false, PlainProjection, false},
-      {"both asked", true, true, false, true, MercatorProjection, true},
-      // The re-projection's changes stay when the re-sort fails.
-      {"both asked, counts broken", true, true, true, false, MercatorProjection, false},
-      {"re-projection only, counts broken", true, false, true, true, MercatorProjection, false},
-  };
-  for (const Case& c : cases) {
-    MapContext map;
-    // Polyline priorities by default: 0x1 is 7, 0x0 is 1.
-    BuildMap(map, PlainProjection, {{{}, {}, {Record(0x1, {10, 10, 20, 20}), Record(0x0, {30, 30, 40, 40})}, {}}});
-    map.LowestLevel = map.HighestLevel = 0;
-    ASSERT_TRUE(BuildDisplayRecords(map));
-    int32_t level = 0;
-    ASSERT_TRUE(SetParameters(map, 15, 25, 2.0, level, 1000));
-    if (c.damaged) map.PolylineCount[0] = 3;
-
-    EXPECT_EQ(ChangeProjectionAndPriority(map, c.changeProjection, MercatorProjection, c.changePriorities), c.result)
-        << c.what;
-    EXPECT_EQ(map.Projection, c.projection) << c.what;
-    EXPECT_EQ(map.PolylineStream[0][kWordType], c.sorted ? 0x0 : 0x1) << c.what;
-    // Only a re-projection resets the host's view.
-    EXPECT_EQ(map.OriginX, c.changeProjection ? 0 : 15) << c.what;
-    EXPECT_EQ(map.Zoom, c.changeProjection ? 1.0 : 2.0) << c.what;
   }
 }
 
