@@ -17,6 +17,7 @@
 #include "projection/projection.h"
 #include "projection/view.h"
 #include "render/render_map.h"
+#include "selection/coverage.h"
 #include "selection/selection.h"
 
 namespace {

@@ -1,5 +1,7 @@
 // The merge stage of CreateMap: further map files of the atlas folder and the
 // numbered extension files are merged into the open map one at a time.
+#include "opening/merge_stage.h"
+
 #include <memory>
 #include <string>
 

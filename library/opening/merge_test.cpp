@@ -21,7 +21,7 @@
 #include "platform/kernel.h"
 #include "projection/projection.h"
 #include "projection/reprojection.h"
-#include "selection/selection.h"
+#include "selection/coverage.h"
 
 namespace brinvel {
 namespace {

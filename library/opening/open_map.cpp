@@ -10,7 +10,7 @@
 #include "formats/vector/load_vector_map.h"
 #include "formats/vector/vector_format.h"
 #include "opening/map_file.h"
-#include "opening/merge_maps.h"
+#include "opening/merge_stage.h"
 #include "platform/kernel.h"
 #include "projection/projection.h"
 

@@ -1,5 +1,7 @@
 // Passes 1 and 2: area polygons and detail polygons, filled and outlined as
 // paths, with their label anchors.
+#include "render/area_pass.h"
+
 #include "context/type_styles.h"
 #include "platform/gdi.h"
 #include "projection/view.h"

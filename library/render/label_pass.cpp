@@ -1,5 +1,7 @@
 // The label pass: after all shapes, draws the labels that the drawing passes
 // placed, each with its own font built from the object's style row.
+#include "render/label_pass.h"
+
 #include <string>
 
 #include "context/type_styles.h"

@@ -1,5 +1,7 @@
 // Pass 5: POIs, each an icon centred on its point over the selection box of a
 // selected POI, with the label anchor below the point.
+#include "render/poi_pass.h"
+
 #include "context/type_styles.h"
 #include "platform/gdi.h"
 #include "render/drawing_tools.h"

@@ -1,5 +1,7 @@
 // Passes 3 and 4: polylines (outer line and first-edge label anchor) and
 // their inner lines, with segments off the bitmap skipped by outcodes.
+#include "render/polyline_pass.h"
+
 #include "context/type_styles.h"
 #include "platform/gdi.h"
 #include "render/drawing_tools.h"

@@ -88,12 +88,4 @@ WalkEnd DrawingPass(RenderFrame& frame, ObjectCategory category, Visit&& visit) 
   return WalkEnd::Finished;
 }
 
-// The pass entry points, in drawing order.
-void DrawAreaPolygons(RenderFrame& frame);
-void DrawDetailPolygons(RenderFrame& frame);
-void DrawPolylines(RenderFrame& frame);
-void DrawInnerLines(RenderFrame& frame);
-void DrawPois(RenderFrame& frame);
-void DrawLabels(RenderFrame& frame);
-
 }  // namespace brinvel

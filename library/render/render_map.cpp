@@ -9,7 +9,11 @@
 #include "context/type_styles.h"
 #include "platform/gdi.h"
 #include "projection/view.h"
+#include "render/area_pass.h"
 #include "render/drawing_tools.h"
+#include "render/label_pass.h"
+#include "render/poi_pass.h"
+#include "render/polyline_pass.h"
 #include "render/render_frame.h"
 
 namespace brinvel {

@@ -1,12 +1,13 @@
 // PointInsideCoverage: whether a geographic point lies inside the coverage
 // polygons (type 0x4b) of the view's level, or of the highest level that has
 // any.
+#include "selection/coverage.h"
+
 #include <cmath>
 
 #include "context/record_cursor.h"
 #include "projection/view.h"
 #include "selection/hit_geometry.h"
-#include "selection/selection.h"
 
 namespace brinvel {
 

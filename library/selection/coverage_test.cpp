@@ -3,7 +3,7 @@
 #include <gtest/gtest.h>
 
 #include "projection/projection.h"
-#include "selection/selection.h"
+#include "selection/coverage.h"
 #include "selection/test_map_builder.h"
 
 namespace brinvel {

@@ -1,4 +1,4 @@
-// Selection of the object under a pixel, and the coverage test of a point.
+// Selection of the object under a pixel of the view.
 #pragma once
 
 #include <cstdint>
@@ -14,8 +14,5 @@ namespace brinvel {
 // under pixel (x, y) of the bitmap's view and describes it in text.
 uint8_t SelectObjectsAt(MapContext& map, const TBitmap& bitmap, int32_t x, int32_t y,
                         std::span<char, kDescriptionBufferSize> text);
-
-// 0 outside the coverage, 1 inside, 2 no answer.
-uint8_t PointInsideCoverage(MapContext& map, double lon, double lat);
 
 }  // namespace brinvel

@@ -10,6 +10,7 @@
 #include "opening/open_map.h"
 #include "projection/projection.h"
 #include "projection/view.h"
+#include "selection/coverage.h"
 #include "selection/selection.h"
 #include "selection/selection_text.h"
 #include "selection/test_map_builder.h"
