@@ -9,6 +9,7 @@
 #include <span>
 
 #include "context/style_exports.h"
+#include "context/text_buffer.h"
 #include "formats/atlas/atlas_index.h"
 #include "formats/vector/save_vector_map.h"
 #include "opening/change_projection_and_priority.h"
@@ -51,8 +52,8 @@ Result Guard(Result failure, Fn&& fn) noexcept {
 
 // Where the outputs of CreateMap go that its caller left out.
 struct DroppedOutputs {
-  char name[1024];
-  char copyright[1024];
+  char name[brinvel::kTextBufferSize];
+  char copyright[brinvel::kTextBufferSize];
   double west, south, east, north;
   int32_t lowestLevel, highestLevel;
   uint8_t projection;
@@ -127,7 +128,7 @@ uint8_t BRINVEL_CALL FunctionSelectingObjectsDll(BrinvelHandle map, TBitmap* bit
   if (map == nullptr) return 0;
   return Guard<uint8_t>(0, [&] {
     // A text left out is written to a buffer of the export's own.
-    char dropped[brinvel::kDescriptionBufferSize];
+    char dropped[brinvel::kTextBufferSize];
     char* const out = text != nullptr ? text : dropped;
     if (bitmap == nullptr) {
       // No pixels to select in: the text is emptied and the view's scale
@@ -137,8 +138,8 @@ uint8_t BRINVEL_CALL FunctionSelectingObjectsDll(BrinvelHandle map, TBitmap* bit
       return uint8_t{0};
     }
     return brinvel::SelectObjectsAt(Map(map), *bitmap, x, y,
-                                    std::span<char, brinvel::kDescriptionBufferSize>(
-                                        out, brinvel::kDescriptionBufferSize));
+                                    std::span<char, brinvel::kTextBufferSize>(
+                                        out, brinvel::kTextBufferSize));
   });
 }
 

@@ -7,8 +7,8 @@
 namespace brinvel {
 
 struct MapInfo {
-  char* name;       // 1024 bytes
-  char* copyright;  // 1024 bytes
+  char* name;       // kTextBufferSize bytes
+  char* copyright;  // kTextBufferSize bytes
   double* west;
   double* south;
   double* east;

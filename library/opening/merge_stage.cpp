@@ -5,6 +5,7 @@
 #include <memory>
 #include <string>
 
+#include "context/text_buffer.h"
 #include "opening/map_file.h"
 #include "opening/merge_maps.h"
 #include "opening/open_map.h"
@@ -87,7 +88,7 @@ MergeResult OpenAndMergeMap(const std::string& path, const MapContext& open) {
   {
     MapImage image;
     if (!ReadMapImage(path, image)) return {FurtherMap::kMissing, nullptr};
-    char name[1024], copyright[1024];
+    char name[kTextBufferSize], copyright[kTextBufferSize];
     double west, south, east, north;
     int32_t lowest, highest;
     uint8_t projection;

@@ -5,6 +5,7 @@
 #include <cstring>
 #include <memory>
 
+#include "context/text_buffer.h"
 #include "formats/common/little_endian.h"
 #include "formats/textmap/load_text_map.h"
 #include "formats/vector/load_vector_map.h"
@@ -26,8 +27,6 @@ constexpr int32_t kMarkerOffset = 8;
 constexpr int32_t kMarkerMinimumSize = 40;
 // An extension is held in a 32-byte buffer: longer ones name no reader.
 constexpr size_t kMaxExtension = 31;
-// Text outputs are 1024-byte buffers: 1023 characters and a zero.
-constexpr size_t kTextBuffer = 1024;
 
 enum class Reader { None, TextMap, Vector };
 
@@ -51,13 +50,6 @@ Reader ChooseReader(const std::string& extension, int32_t marker) {
   }
   if (EqualsIgnoringCase(extension, 1, "lxv")) return Reader::Vector;
   return Reader::None;
-}
-
-// Copies at most 1023 characters and zero-fills the rest of the buffer, so
-// that all 1024 bytes are written and byte 1023 is always zero.
-void CopyText(char* dest, const std::string& text) {
-  std::strncpy(dest, text.c_str(), kTextBuffer - 1);
-  dest[kTextBuffer - 1] = '\0';
 }
 
 }  // namespace
@@ -95,8 +87,8 @@ std::unique_ptr<MapContext> OpenMapImage(int32_t size, const unsigned char* imag
 }
 
 void ReportMapInfo(MapContext& map, const MapInfo& info) noexcept {
-  CopyText(info.name, map.Name);
-  CopyText(info.copyright, map.Copyright);
+  CopyToTextBuffer(map.Name, info.name);
+  CopyToTextBuffer(map.Copyright, info.copyright);
   *info.west = map.West;
   *info.south = map.South;
   *info.east = map.East;

@@ -79,7 +79,7 @@ std::string Describe(const MapContext& map, ObjectCategory category, int32_t lev
 }  // namespace
 
 uint8_t SelectObjectsAt(MapContext& map, const TBitmap& bitmap, int32_t x, int32_t y,
-                        std::span<char, kDescriptionBufferSize> text) {
+                        std::span<char, kTextBufferSize> text) {
   text[0] = '\0';
   // A zoom of 0 gives an infinite scale; like a scale of 0 it leaves the map
   // without a view, as drawing does.
@@ -121,7 +121,7 @@ uint8_t SelectObjectsAt(MapContext& map, const TBitmap& bitmap, int32_t x, int32
       break;
     }
   }
-  CopyDescription(description, text.data());
+  CopyToTextBuffer(description, text.data());
   return (poi.changed || polyline.changed || detail.changed || area.changed) ? 1 : 0;
 }
 

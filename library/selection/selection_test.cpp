@@ -168,7 +168,7 @@ TEST_F(Selection, ObjectsBesideTheBitmapAreNotSelectedByAClickBesideIt) {
   const Points street = {{250, 100}, {350, 100}};
   for (int32_t width : {200, 400}) {
     TBitmap bitmap(width, 200);
-    char text[kDescriptionBufferSize];
+    char text[kTextBufferSize];
     auto area = HandMap().Area(0, kTown, square).Build();
     EXPECT_EQ(SelectObjectsAt(*area, bitmap, 300, 100, text), width == 400 ? 1 : 0) << width;
     auto line = HandMap().Polyline(0, kStreet, street).Build();

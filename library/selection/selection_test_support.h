@@ -55,7 +55,7 @@ class StyleTablesTest : public ::testing::Test {
   std::string Text() const { return std::string(text_); }
 
   TBitmap bitmap_{200, 200};
-  char text_[kDescriptionBufferSize];
+  char text_[kTextBufferSize];
 
  private:
   TypeStyle savedPolylines_[kPolylineStyleCount];

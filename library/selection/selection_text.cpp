@@ -2,7 +2,8 @@
 #include "selection/selection_text.h"
 
 #include <cstdio>
-#include <cstring>
+
+#include "context/text_buffer.h"
 
 namespace brinvel {
 
@@ -21,16 +22,10 @@ std::string DescribeObject(const char* format, const TypeStyle& style, int32_t t
     if (label == nullptr || label->empty()) continue;
     text += "\r\n";
     text += label->view();
-    if (text.size() >= kDescriptionMaxChars) break;
+    if (text.size() >= kTextBufferChars) break;
   }
-  if (text.size() > kDescriptionMaxChars) text.resize(kDescriptionMaxChars);
+  if (text.size() > kTextBufferChars) text.resize(kTextBufferChars);
   return text;
-}
-
-void CopyDescription(const std::string& text, char* buffer) {
-  const size_t length = text.size() < kDescriptionMaxChars ? text.size() : kDescriptionMaxChars;
-  std::memcpy(buffer, text.data(), length);
-  std::memset(buffer + length, 0, kDescriptionBufferSize - length);
 }
 
 }  // namespace brinvel

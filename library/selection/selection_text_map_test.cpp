@@ -46,7 +46,7 @@ class OpenedDistrict : public ::testing::Test {
   static constexpr double kZoom = 2.0;  // about half a metre per pixel
   std::unique_ptr<MapContext> map_;
   TBitmap bitmap_{1000, 1000};
-  char text_[kDescriptionBufferSize] = {};
+  char text_[kTextBufferSize] = {};
 };
 
 std::string Name(const TypeStyle* table, int count, int32_t code) {
