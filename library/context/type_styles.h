@@ -37,6 +37,11 @@ extern TypeStyle PolylineStyles[kPolylineStyleCount];
 extern TypeStyle PolygonStyles[kPolygonStyleCount];
 extern TypeStyle PoiStyles[kPoiStyleCount];
 
+// Whether a polygon row's types are detail polygons (buildings and the
+// like): they keep the order of their source, take no priority bucket and
+// are drawn and selected only at the detailed drawing levels.
+inline bool IsDetailRow(const TypeStyle& row) { return row.detail == 1; }
+
 enum ObjectKind : uint8_t { kKindPolyline = 0, kKindPolygon = 1, kKindPoi = 2 };
 
 // Finds the row of a type code: the last row is probed first, then the table

@@ -9,20 +9,17 @@
 namespace brinvel {
 namespace {
 
-// Detail polygon types keep their source order and take no bucket.
-constexpr uint8_t kDetailRow = 1;
-
 int BuildOneTable(PriorityBucket* table, const TypeStyle* styles, int styleCount) {
   for (int e = 0; e < styleCount; ++e) table[e] = PriorityBucket{};
 
   int last = styleCount - 1;
-  while (last >= 0 && styles[last].detail == kDetailRow) --last;
+  while (last >= 0 && IsDetailRow(styles[last])) --last;
   if (last < 0) return 0;  // no row takes part: an empty table
 
   uint8_t low = styles[last].priority;
   uint8_t high = low;
   for (int r = 0; r < styleCount; ++r) {
-    if (styles[r].detail == kDetailRow) continue;
+    if (IsDetailRow(styles[r])) continue;
     if (styles[r].priority > high) high = styles[r].priority;
     if (styles[r].priority < low) low = styles[r].priority;
   }
@@ -35,7 +32,7 @@ int BuildOneTable(PriorityBucket* table, const TypeStyle* styles, int styleCount
     if (low == high) break;
     uint8_t next = high;
     for (int r = 0; r < styleCount; ++r) {
-      if (styles[r].detail == kDetailRow) continue;
+      if (IsDetailRow(styles[r])) continue;
       const uint8_t p = styles[r].priority;
       if (p > table[e].priority && p < next) next = p;
     }

@@ -59,7 +59,7 @@ class ScanCounter {
       case kKindPolygon: {
         int row = 0;
         const bool found = FindTypeStyle(PolygonStyles, kPolygonStyleCount, type, &row);
-        if (found && PolygonStyles[row].detail == 1) {
+        if (found && IsDetailRow(PolygonStyles[row])) {
           Reserve(ObjectCategory::Detail, level, words);
           break;
         }

@@ -134,7 +134,7 @@ bool ParseObjectData(ObjectWriter& writer, std::string_view value, ObjectKind ki
     bucket = BucketOf(buckets.polylineTables[level], buckets.polylineCount, PolylineStyles[row].priority);
   } else {
     const bool found = FindTypeStyle(PolygonStyles, kPolygonStyleCount, type, &row);
-    if (found && PolygonStyles[row].detail == 1) {
+    if (found && IsDetailRow(PolygonStyles[row])) {
       category = ObjectCategory::Detail;
     } else {
       category = ObjectCategory::Area;
