@@ -1,14 +1,50 @@
 # Helpers that keep each folder's CMakeLists short: a folder is one static
 # component library plus one test binary built from its *_test.cpp files.
 
+include(${CMAKE_CURRENT_LIST_DIR}/LorixLayers.cmake)
+
+# lorix_layered(TARGET FOLDER DEPS...): places a library target of the map
+# library in the layer of its folder and refuses, at configure time, a link
+# to a target that is not in a lower layer. The links are kept for the
+# layer_includes test, which holds the sources to them.
+function(lorix_layered name folder)
+  lorix_layer_of("${folder}" own)
+  if(own LESS 0)
+    message(FATAL_ERROR "${name}: the folder ${folder} belongs to no layer of cmake/LorixLayers.cmake")
+  endif()
+  set_target_properties(${name} PROPERTIES LORIX_FOLDER "${folder}")
+  set(linked "")
+  foreach(dep IN LISTS ARGN)
+    # The folders are added lowest layer first, so a lower component is
+    # always defined by now.
+    if(NOT TARGET ${dep})
+      message(FATAL_ERROR "${name} (${folder}) links ${dep}, which is not defined before it: a component links only layers below its own")
+    endif()
+    get_target_property(depFolder ${dep} LORIX_FOLDER)
+    if(NOT depFolder)
+      message(FATAL_ERROR "${name} links ${dep}, which belongs to no layer")
+    endif()
+    lorix_layer_of("${depFolder}" depLayer)
+    if(NOT depLayer LESS own)
+      message(FATAL_ERROR "${name} (${folder}) links ${dep} (${depFolder}): a component links only layers below its own")
+    endif()
+    list(APPEND linked "${depFolder}")
+  endforeach()
+  list(JOIN linked "," linked)
+  set_property(GLOBAL APPEND PROPERTY LORIX_LAYER_LINKS "${folder}=${linked}")
+endfunction()
+
 # lorix_component(NAME DEPS...): a static library of every .cpp in the current
-# folder that is not a test, a fuzz target or a benchmark.
+# folder that is not a test, a fuzz target or a benchmark. DEPS are the
+# components (and platform) whose headers it includes, all of lower layers.
 function(lorix_component name)
   file(GLOB _srcs CONFIGURE_DEPENDS ${CMAKE_CURRENT_SOURCE_DIR}/*.cpp)
   list(FILTER _srcs EXCLUDE REGEX "(_test|_fuzz|_bench)\\.cpp$")
   add_library(${name} STATIC ${_srcs})
   target_include_directories(${name} PUBLIC ${CMAKE_SOURCE_DIR}/library ${CMAKE_SOURCE_DIR}/library/include)
   target_link_libraries(${name} PUBLIC ${ARGN})
+  file(RELATIVE_PATH _folder ${CMAKE_SOURCE_DIR}/library ${CMAKE_CURRENT_SOURCE_DIR})
+  lorix_layered(${name} "${_folder}" ${ARGN})
 endfunction()
 
 # lorix_tests(NAME DEPS...): one GoogleTest binary of the folder's *_test.cpp.
