@@ -4,17 +4,8 @@
 #include "context/table_search.h"
 
 namespace brinvel {
-namespace {
-
-int32_t TypeCodeOf(const TypeStyle& row) { return row.typeCode; }
-
-}  // namespace
 
 // The fallback codes, which the last row holds, are found at the first probe.
-bool FindTypeStyle(const TypeStyle* table, int count, int32_t code, int* index, int* probes) {
-  return FindInSortedTable(table, count, code, TypeCodeOf, index, probes);
-}
-
 bool FindTypeStyle(const TypeStyle* table, int count, int32_t code, int* index) {
   return FindInSortedTable(table, count, code, TypeCodeOf, index);
 }

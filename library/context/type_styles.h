@@ -37,6 +37,9 @@ extern TypeStyle PolylineStyles[kPolylineStyleCount];
 extern TypeStyle PolygonStyles[kPolygonStyleCount];
 extern TypeStyle PoiStyles[kPoiStyleCount];
 
+// The key the style tables are sorted and searched by.
+inline int32_t TypeCodeOf(const TypeStyle& row) { return row.typeCode; }
+
 // Whether a polygon row's types are detail polygons (buildings and the
 // like): they keep the order of their source, take no priority bucket and
 // are drawn and selected only at the detailed drawing levels.
@@ -44,11 +47,10 @@ inline bool IsDetailRow(const TypeStyle& row) { return row.detail == 1; }
 
 enum ObjectKind : uint8_t { kKindPolyline = 0, kKindPolygon = 1, kKindPoi = 2 };
 
-// Finds the row of a type code: the last row is probed first, then the table
-// is bisected. On a miss returns false; callers then take the last row.
+// Finds the row of a type code with FindInSortedTable: the last row is
+// probed first, then the table is bisected. On a miss returns false; callers
+// then take the last row.
 bool FindTypeStyle(const TypeStyle* table, int count, int32_t code, int* index);
-// The same search, adding the number of rows it compared to *probes.
-bool FindTypeStyle(const TypeStyle* table, int count, int32_t code, int* index, int* probes);
 
 // The row index of a code, the table's last (fallback) row when it is absent.
 int StyleRowOf(const TypeStyle* table, int count, int32_t code);

@@ -10,8 +10,21 @@
 #include <string>
 #include <vector>
 
+#include "context/table_search.h"
+
 namespace brinvel {
 namespace {
+
+// FindTypeStyle's answer, checked against the same search with its probes
+// counted.
+bool Search(const TypeStyle* table, int count, int32_t code, int* index, int* probes) {
+  int counted = -2;
+  const bool found = FindInSortedTable(table, count, code, TypeCodeOf, &counted, probes);
+  const bool result = FindTypeStyle(table, count, code, index);
+  EXPECT_EQ(result, found) << std::hex << code;
+  EXPECT_EQ(*index, counted) << std::hex << code;
+  return result;
+}
 
 struct TableCase {
   const char* name;
@@ -47,7 +60,7 @@ TEST_P(StyleTableTest, EveryRowIsFoundAtItsOwnIndexWithinTheProbeLimit) {
   for (int i = 0; i < t.count; ++i) {
     int index = -1;
     int probes = 0;
-    ASSERT_TRUE(FindTypeStyle(t.table, t.count, t.table[i].typeCode, &index, &probes)) << i;
+    ASSERT_TRUE(Search(t.table, t.count, t.table[i].typeCode, &index, &probes)) << i;
     EXPECT_EQ(index, i);
     EXPECT_EQ(StyleRowOf(t.table, t.count, t.table[i].typeCode), i);
     worst = std::max(worst, probes);
@@ -59,7 +72,7 @@ TEST_P(StyleTableTest, TheFallbackCodeIsFoundWithOneProbe) {
   const TableCase& t = GetParam();
   int index = -1;
   int probes = 0;
-  ASSERT_TRUE(FindTypeStyle(t.table, t.count, t.fallbackCode, &index, &probes));
+  ASSERT_TRUE(Search(t.table, t.count, t.fallbackCode, &index, &probes));
   EXPECT_EQ(index, t.count - 1);
   EXPECT_EQ(probes, 1);
 }
@@ -74,7 +87,7 @@ TEST_P(StyleTableTest, AMissCostsExactlyCountProbesAndFallsBackToTheLastRow) {
   for (int32_t code : absent) {
     int index = -1;
     int probes = 0;
-    EXPECT_FALSE(FindTypeStyle(t.table, t.count, code, &index, &probes)) << std::hex << code;
+    EXPECT_FALSE(Search(t.table, t.count, code, &index, &probes)) << std::hex << code;
     EXPECT_EQ(probes, t.count) << std::hex << code;
     EXPECT_GE(index, 0);
     EXPECT_LT(index, t.count);
@@ -85,12 +98,12 @@ TEST_P(StyleTableTest, AMissCostsExactlyCountProbesAndFallsBackToTheLastRow) {
 TEST(FindTypeStyleTest, ExamplesOfThePolylineAndPolygonTables) {
   int index = -1;
   int probes = 0;
-  EXPECT_TRUE(FindTypeStyle(PolylineStyles, kPolylineStyleCount, 0x10fff, &index, &probes));
+  EXPECT_TRUE(Search(PolylineStyles, kPolylineStyleCount, 0x10fff, &index, &probes));
   EXPECT_EQ(index, 52);
   EXPECT_EQ(probes, 1);
 
   probes = 0;
-  EXPECT_FALSE(FindTypeStyle(PolylineStyles, kPolylineStyleCount, 0x4c, &index, &probes));
+  EXPECT_FALSE(Search(PolylineStyles, kPolylineStyleCount, 0x4c, &index, &probes));
   EXPECT_EQ(probes, 53);
 
   EXPECT_EQ(StyleRowOf(PolygonStyles, kPolygonStyleCount, 0x99), 103);
@@ -101,7 +114,7 @@ TEST(FindTypeStyleTest, ExamplesOfThePolylineAndPolygonTables) {
 TEST(FindTypeStyleTest, AnEmptyTableIsNeverRead) {
   int index = 7;
   int probes = 0;
-  EXPECT_FALSE(FindTypeStyle(nullptr, 0, 0x1, &index, &probes));
+  EXPECT_FALSE(Search(nullptr, 0, 0x1, &index, &probes));
   EXPECT_EQ(probes, 0);
 }
 
