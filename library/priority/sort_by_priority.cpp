@@ -38,9 +38,9 @@ struct BucketSet {
   }
 
   // The style row of a type code and the bucket of its priority on a level.
-  int BucketOf(int level, int32_t code, int* row) const {
+  int EntryOfType(int level, int32_t code, int* row) const {
     *row = StyleRowOf(styles, styleCount, code);
-    return brinvel::BucketOf(tables[level], count, styles[*row].priority);
+    return BucketOf(tables[level], count, styles[*row].priority);
   }
 };
 
@@ -91,7 +91,7 @@ void SizeCategory(const CategoryLevel& objects, ObjectCategory category, BucketS
   while (records.Next() == RecordStep::Record) {
     const ObjectRecord& record = records.record();
     int row = 0;
-    PriorityBucket& bucket = buckets.tables[level][buckets.BucketOf(level, record.typeCode(), &row)];
+    PriorityBucket& bucket = buckets.tables[level][buckets.EntryOfType(level, record.typeCode(), &row)];
     bucket.wordCount += kRecordHeaderWords + 2 * record.vertexCount;
     bucket.objectCount += 1;
   }
@@ -135,7 +135,7 @@ void PlaceCategory(const CategoryLevel& objects, ObjectCategory category, Bucket
   while (records.Next() == RecordStep::Record) {  // whole: see SizeCategory
     const ObjectRecord& record = records.record();
     int row = 0;
-    PriorityBucket& bucket = buckets.tables[level][buckets.BucketOf(level, record.typeCode(), &row)];
+    PriorityBucket& bucket = buckets.tables[level][buckets.EntryOfType(level, record.typeCode(), &row)];
     const int32_t at = bucket.firstOffset;
     const int32_t index = bucket.firstIndex;
     const int32_t size = kRecordHeaderWords + 2 * record.vertexCount;
