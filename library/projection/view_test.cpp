@@ -227,6 +227,8 @@ TEST(Outcode, CountsTheRightAndBottomEdgesAsOutside) {
 TEST(PixelToGrid, TruncatesTowardZeroAfterSubtractingTheOrigin) {
   EXPECT_EQ(PixelToGrid(7, 10, 2.5), -7);  // (7 - 10) x 2.5 = -7.5
   EXPECT_EQ(PixelToGrid(100, 10, 2.5), 225);
+  EXPECT_EQ(PixelToGrid(3, 0, 0.9), 2);    // 2.7, not rounded to 3
+  EXPECT_EQ(PixelToGrid(0, 3, 0.9), -2);   // -2.7, not floored to -3
   EXPECT_EQ(PixelToGrid(0, -2147483647 - 1, 1e300), std::numeric_limits<int64_t>::max());
   EXPECT_EQ(PixelToGrid(0, 0, kNaN), 0);
 }
