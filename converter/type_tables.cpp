@@ -2,8 +2,6 @@
 // drawing priority and name, the same rows as the library's style tables.
 #include "type_tables.h"
 
-#include "context/table_search.h"
-
 namespace brinvel {
 
 // Rows in ascending code order; the last row of each table is the catch-all
@@ -174,7 +172,22 @@ TypePriority PolygonTypeTable[kPolygonTypeCount] = {
 const int32_t PolygonTypeCount = kPolygonTypeCount;
 
 bool FindTypeIndex(const TypePriority* table, int32_t count, int32_t code, int32_t& index) {
-  return FindInSortedTable(table, count, code, [](const TypePriority& row) { return row.Code; }, &index);
+  int32_t hi = count - 1;
+  int32_t lo = 0;
+  index = hi;
+  // The last row is probed first; hi and lo then move to the middle and never
+  // past it, so a present code is reached within count probes.
+  for (int32_t probe = 0; probe < count; ++probe) {
+    if (table[index].Code == code) return true;
+    const int32_t mid = (hi + lo) / 2;
+    index = mid;
+    if (table[mid].Code > code) {
+      hi = mid;
+    } else {
+      lo = mid;
+    }
+  }
+  return false;
 }
 
 }  // namespace brinvel

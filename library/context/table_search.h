@@ -1,7 +1,5 @@
-// The one search of sorted tables: the style tables by type code and the
-// priority bucket tables by priority, and the converter's type tables by
-// type code. Header-only and free of the library, so that the converter can
-// share it without linking the library.
+// The one search of the library's sorted tables: the style tables by type
+// code and the priority bucket tables by priority.
 #pragma once
 
 namespace brinvel {
