@@ -47,22 +47,53 @@ function(lorix_component name)
   lorix_layered(${name} "${_folder}" ${ARGN})
 endfunction()
 
-# lorix_tests(NAME DEPS...): one GoogleTest binary of the folder's *_test.cpp.
+# lorix_tests(NAME DEPS... [REAL_MAPS FILTER]): one GoogleTest binary of the
+# folder's *_test.cpp. A binary links either the library's components, with
+# the test support (library/testing) and its entry, or the shared library
+# Brinvel alone and calls the exports: with both it would hold two copies of
+# the library-wide tables, and a style set through one would not be seen by
+# the other.
+# REAL_MAPS is the gtest filter of the tests that read the real maps of
+# LORIX_TESTDATA_DIR: they run as their own ctest entry NAME_real_maps,
+# reported as skipped when the maps are absent. The main entry runs the rest
+# and fails if one of them skips for want of the real maps, so that a test
+# left out of the filter cannot pass unseen.
 function(lorix_tests name)
   if(NOT LORIX_TESTS)
     return()
   endif()
+  cmake_parse_arguments(PARSE_ARGV 1 arg "" "REAL_MAPS" "")
+  set(_deps ${arg_UNPARSED_ARGUMENTS})
   file(GLOB _tests CONFIGURE_DEPENDS ${CMAKE_CURRENT_SOURCE_DIR}/*_test.cpp)
   if(NOT _tests)
     return()
   endif()
   add_executable(${name} ${_tests})
-  target_link_libraries(${name} PRIVATE ${ARGN} GTest::gtest GTest::gmock GTest::gtest_main)
+  if("Brinvel" IN_LIST _deps)
+    foreach(_dep ${_deps})
+      if(_dep MATCHES "^brinvel_")
+        message(FATAL_ERROR "${name} links both Brinvel and its component ${_dep}")
+      endif()
+    endforeach()
+    target_link_libraries(${name} PRIVATE ${_deps} lorix_temp_folder GTest::gtest GTest::gmock GTest::gtest_main)
+  else()
+    target_link_libraries(${name} PRIVATE ${_deps} lorix_test_main GTest::gtest GTest::gmock)
+  endif()
   target_compile_definitions(${name} PRIVATE
-    LORIX_TESTDATA_DIR="${LORIX_TESTDATA_DIR}"
     LORIX_FIXTURES_DIR="${CMAKE_CURRENT_SOURCE_DIR}/testdata"
     LORIX_BUILD_DIR="${CMAKE_BINARY_DIR}")
-  add_test(NAME ${name} COMMAND ${name} WORKING_DIRECTORY ${CMAKE_CURRENT_BINARY_DIR})
+  # The words of testing::RealMapsAbsent.
+  set(_absent "real maps absent")
+  if(arg_REAL_MAPS)
+    add_test(NAME ${name} COMMAND ${name} --gtest_filter=-${arg_REAL_MAPS}
+      WORKING_DIRECTORY ${CMAKE_CURRENT_BINARY_DIR})
+    add_test(NAME ${name}_real_maps COMMAND ${name} --gtest_filter=${arg_REAL_MAPS}
+      WORKING_DIRECTORY ${CMAKE_CURRENT_BINARY_DIR})
+    set_tests_properties(${name}_real_maps PROPERTIES SKIP_REGULAR_EXPRESSION "${_absent}")
+  else()
+    add_test(NAME ${name} COMMAND ${name} WORKING_DIRECTORY ${CMAKE_CURRENT_BINARY_DIR})
+  endif()
+  set_tests_properties(${name} PROPERTIES FAIL_REGULAR_EXPRESSION "${_absent}")
 endfunction()
 
 # lorix_fuzzers(DEPS...): one libFuzzer binary per *_fuzz.cpp of the folder,

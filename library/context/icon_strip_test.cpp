@@ -3,9 +3,9 @@
 
 #include <string>
 
-#include "context/icon_strip_test_support.h"
 #include "context/map_context.h"
 #include "platform/graphics.h"
+#include "testing/icon_strip.h"
 
 namespace brinvel {
 namespace {

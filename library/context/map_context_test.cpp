@@ -12,6 +12,7 @@
 #include "context/object_category.h"
 #include "context/type_styles.h"
 #include "platform/graphics.h"
+#include "testing/map_builder.h"
 
 namespace brinvel {
 namespace {
@@ -25,7 +26,7 @@ std::vector<int32_t> Shape(int32_t type, int32_t n) {
   }
   return words;
 }
-std::vector<int32_t> Poi(int32_t type) { return {type, 1, 0, 5, 6, 5, 6, 5, 6}; }
+std::vector<int32_t> Poi(int32_t type) { return testing::RecordWords(type, {{5, 6}}); }
 
 std::vector<int32_t> Join(std::initializer_list<std::vector<int32_t>> parts) {
   std::vector<int32_t> all;
@@ -40,22 +41,15 @@ struct StreamSpec {
   int32_t count;
 };
 
-// A map loaded the way the loaders do it: counts, allocation, then contents.
+// A map whose streams hold the given words and counts, which need not agree.
 // Every display record starts as styleRow 999, selected 1, so that the tests
 // see which records the walk wrote.
 std::unique_ptr<MapContext> MakeMap(const std::vector<StreamSpec>& streams, int32_t highest) {
-  auto map = std::make_unique<MapContext>();
-  map->LowestLevel = 0;
-  map->HighestLevel = highest;
+  testing::MapBuilder builder;
+  for (const StreamSpec& s : streams) builder.Words(s.category, s.level, s.words).Count(s.category, s.level, s.count);
+  auto map = builder.Levels(0, highest).Build(testing::DisplayRecords::kAsGiven);
   for (const StreamSpec& s : streams) {
     const CategoryLevel objects = CategoryAt(*map, s.category, s.level);
-    objects.words = static_cast<int32_t>(s.words.size());
-    objects.count = s.count;
-  }
-  AllocateLevelArrays(*map);
-  for (const StreamSpec& s : streams) {
-    const CategoryLevel objects = CategoryAt(*map, s.category, s.level);
-    std::copy(s.words.begin(), s.words.end(), objects.stream.get());
     for (int32_t i = 0; i < s.count; ++i) objects.display[i] = DisplayRecord{999, 1, 0, 0, 0, 0, 0};
   }
   return map;

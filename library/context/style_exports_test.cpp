@@ -3,10 +3,9 @@
 
 #include <gtest/gtest.h>
 
-#include <cstring>
-
-#include "context/icon_strip_test_support.h"
 #include "platform/graphics.h"
+#include "testing/icon_strip.h"
+#include "testing/style_tables_guard.h"
 
 namespace brinvel {
 namespace {
@@ -14,24 +13,12 @@ namespace {
 // The tables are process-wide: every test puts back the rows it changed.
 class StyleExportsTest : public ::testing::Test {
  protected:
-  void SetUp() override {
-    std::memcpy(polylines_, PolylineStyles, sizeof polylines_);
-    std::memcpy(polygons_, PolygonStyles, sizeof polygons_);
-    std::memcpy(pois_, PoiStyles, sizeof pois_);
-  }
-  void TearDown() override {
-    std::memcpy(PolylineStyles, polylines_, sizeof polylines_);
-    std::memcpy(PolygonStyles, polygons_, sizeof polygons_);
-    std::memcpy(PoiStyles, pois_, sizeof pois_);
-  }
   static const TypeStyle& Row(const TypeStyle* table, int count, int32_t code) {
     return table[StyleRowOf(table, count, code)];
   }
 
  private:
-  TypeStyle polylines_[kPolylineStyleCount];
-  TypeStyle polygons_[kPolygonStyleCount];
-  TypeStyle pois_[kPoiStyleCount];
+  testing::StyleTablesGuard tables_;
 };
 
 using PrioritySetGetTest = StyleExportsTest;

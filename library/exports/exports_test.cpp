@@ -3,16 +3,17 @@
 #include <gtest/gtest.h>
 
 #include <dlfcn.h>
-#include <stdlib.h>
 
 #include <filesystem>
 #include <fstream>
 #include <iterator>
+#include <stdexcept>
 #include <string>
 #include <vector>
 
 #include "Brinvel.h"
 #include "platform/graphics.h"
+#include "testing/temp_folder.h"
 
 namespace {
 
@@ -36,12 +37,12 @@ TEST(ExportsTest, NullHandleGivesTheFailureResult) {
   EXPECT_EQ(DrawMap(nullptr, nullptr, 0, 0, nullptr, nullptr, nullptr), 0);
   EXPECT_EQ(CloseMapHandle(nullptr), 0);
   EXPECT_EQ(PrintPointMap(nullptr, 1.0, 37.0, 55.0, &x, &y), 0);
-  EXPECT_EQ(SaveToFile("/tmp/never_written.lxv", nullptr), 0);
+  EXPECT_EQ(SaveToFile("never_written.lxv", nullptr), 0);
   EXPECT_EQ(SetParameters(nullptr, 0, 0, 1.0, &level, 1000.0), 0);
   EXPECT_EQ(FunctionSelectingObjectsDll(nullptr, nullptr, 1, 1, text), 0);
   EXPECT_EQ(InversePointDll(nullptr, &x, &y, 1.0, 1.0), 0);
   EXPECT_EQ(PointInsideCard(nullptr, 37.0, 55.0), 2);
-  EXPECT_EQ(FunctionHKEdition("/tmp/never_written.lxa", nullptr), 0);
+  EXPECT_EQ(FunctionHKEdition("never_written.lxa", nullptr), 0);
   EXPECT_EQ(ChangeProjectionAndPriority(nullptr, 1, 1, 1), 0);
   EXPECT_EQ(x, 7);
   EXPECT_EQ(y, 8);
@@ -54,9 +55,6 @@ TEST(ExportsTest, NullHandleGivesTheFailureResult) {
 class OpenedMap : public ::testing::Test {
  protected:
   void SetUp() override {
-    char pattern[] = "/tmp/lorix-exports-XXXXXX";
-    ASSERT_NE(::mkdtemp(pattern), nullptr);
-    dir_ = pattern;
     path_ = (dir_ / "city.mp").string();
     std::ofstream(path_, std::ios::binary)
         << "[IMG ID]\nName=city\n[END-IMG ID]\n"
@@ -74,10 +72,7 @@ class OpenedMap : public ::testing::Test {
     int32_t level = 0;
     ASSERT_EQ(SetParameters(map_, 10 - int32_t(x), 10 - int32_t(y), zoom, &level, 1000.0), 1);
   }
-  void TearDown() override {
-    CloseMapHandle(map_);
-    std::filesystem::remove_all(dir_);
-  }
+  void TearDown() override { CloseMapHandle(map_); }
   BrinvelHandle Open() {
     char name[1024], copyright[1024];
     double west, south, east, north;
@@ -87,7 +82,8 @@ class OpenedMap : public ::testing::Test {
                      &highest, &projection);
   }
 
-  std::filesystem::path dir_;
+  brinvel::testing::TempFolder folder_{"exports"};
+  const std::filesystem::path dir_ = folder_.path();
   std::string path_;
   BrinvelHandle map_ = nullptr;
 };
@@ -156,6 +152,25 @@ TEST_F(OpenedMap, SelectionWithoutABitmapOrWithoutAText) {
   char described[1024];
   EXPECT_EQ(FunctionSelectingObjectsDll(map_, &bitmap, 10, 10, described), 0);
   EXPECT_NE(std::string(described).find("Cafe"), std::string::npos) << described;
+}
+
+// No exception crosses the boundary: a progress callback that throws makes
+// the drawing fail and leaves the canvas unlocked, and the map draws again.
+TEST_F(OpenedMap, AThrowingProgressCallbackGivesTheFailureResult) {
+  TBitmap bitmap(64, 64);
+  EXPECT_EQ(DrawMap(nullptr, &bitmap, 0, 0, nullptr, nullptr, nullptr), 0);
+  struct Calls {
+    int count = 0;
+    static void Throw(void* self, void*) {
+      ++static_cast<Calls*>(self)->count;
+      throw std::runtime_error("host failure");
+    }
+  } calls;
+  const uint8_t abortFlag = 0;
+  EXPECT_EQ(DrawMap(map_, &bitmap, 0, 0, &Calls::Throw, &calls, &abortFlag), 0);
+  EXPECT_EQ(calls.count, 1);
+  EXPECT_EQ(bitmap.Canvas()->LockCount(), 0);
+  EXPECT_EQ(DrawMap(map_, &bitmap, 0, 0, nullptr, nullptr, &abortFlag), 1);
 }
 
 TEST(ExportsTest, NullPointersOfTheTableExports) {
@@ -259,9 +274,8 @@ int32_t ExerciseLevels(const std::string& path, const std::string& saveAs) {
 }
 
 TEST(ExportsTest, LevelCountsFarOutsideTheTenLevelsKeepEveryCallInBounds) {
-  char pattern[] = "/tmp/lorix-levels-XXXXXX";
-  ASSERT_NE(::mkdtemp(pattern), nullptr);
-  const std::filesystem::path dir(pattern);
+  const brinvel::testing::TempFolder folder("levels");
+  const std::filesystem::path& dir = folder.path();
   struct Case {
     const char* levels;    // the header's Levels= value
     int32_t storedCount;   // LevelCount as read, and as saved in the own format
@@ -296,16 +310,14 @@ TEST(ExportsTest, LevelCountsFarOutsideTheTenLevelsKeepEveryCallInBounds) {
     std::filesystem::copy_file(saved, copy, std::filesystem::copy_options::overwrite_existing);
     EXPECT_EQ(ExerciseLevels(copy, (dir / "copy2.lxv").string()), c.chosenLevel);
   }
-  std::filesystem::remove_all(dir);
 }
 
 // One impossible coordinate in a map or in a further map merged into it
 // must leave the box, the east-west order and the grid of the whole map as
 // its valid coordinates make them.
 TEST(ExportsTest, AnImpossibleCoordinateLeavesTheMapAndItsMergeWhole) {
-  char pattern[] = "/tmp/lorix-coords-XXXXXX";
-  ASSERT_NE(::mkdtemp(pattern), nullptr);
-  const std::filesystem::path dir(pattern);
+  const brinvel::testing::TempFolder folder("coords");
+  const std::filesystem::path& dir = folder.path();
   for (const std::string bad : {"255.75,37.61", "1e15,37.61", "-90,37.61", "55.75,400"}) {
     SCOPED_TRACE(bad);
     std::ofstream(dir / "city.mp", std::ios::binary)
@@ -336,7 +348,6 @@ TEST(ExportsTest, AnImpossibleCoordinateLeavesTheMapAndItsMergeWhole) {
     EXPECT_EQ(DrawMap(map, &bitmap, 0, 0, nullptr, nullptr, nullptr), 1);
     CloseMapHandle(map);
   }
-  std::filesystem::remove_all(dir);
 }
 
 }  // namespace

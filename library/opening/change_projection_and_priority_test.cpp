@@ -5,9 +5,9 @@
 
 #include <memory>
 
-#include "formats/vector/vector_test_maps.h"
 #include "projection/projection.h"
 #include "projection/view.h"
+#include "testing/map_builder.h"
 
 namespace brinvel {
 namespace {
@@ -31,12 +31,13 @@ TEST(ChangeProjectionAndPriority, ResultIsThatOfEveryStepAsked) {
   };
   for (const Case& c : cases) {
     // Polyline priorities by default: 0x1 is 7, 0x0 is 1.
-    std::unique_ptr<MapContext> map =
-        testing::MapBuilder().Polyline(0, 0x1, {{10, 10}, {20, 20}}).Polyline(0, 0x0, {{30, 30}, {40, 40}}).Build();
+    std::unique_ptr<MapContext> map = testing::MapBuilder()
+                                          .SampleHeader()
+                                          .Polyline(0, 0x1, {{10, 10}, {20, 20}})
+                                          .Polyline(0, 0x0, {{30, 30}, {40, 40}})
+                                          .Build();
     map->Projection = PlainProjection;
-    map->PolylineDisplay[0] = std::make_unique<DisplayRecord[]>(2);
     UpdateScaleParameters(*map, kCosineFromCentre);
-    ASSERT_TRUE(BuildDisplayRecords(*map));
     const int32_t k = map->UnitsPerDegree;
     const double cosine = map->CentreCos;
     int32_t level = 0;

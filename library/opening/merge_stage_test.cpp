@@ -16,10 +16,11 @@
 #include <string_view>
 
 #include "formats/vector/save_vector_map.h"
-#include "formats/vector/vector_test_maps.h"
 #include "opening/open_map.h"
 #include "projection/projection.h"
 #include "testing/failing_allocator.h"
+#include "testing/file_bytes.h"
+#include "testing/temp_folder.h"
 
 namespace brinvel {
 namespace {

@@ -5,12 +5,9 @@
 #include <cmath>
 #include <cstring>
 #include <filesystem>
-#include <fstream>
 #include <set>
 #include <string>
 #include <vector>
-
-#include <unistd.h>
 
 #include "context/object_category.h"
 #include "context/record_cursor.h"
@@ -22,6 +19,11 @@
 #include "projection/projection.h"
 #include "projection/reprojection.h"
 #include "selection/coverage.h"
+#include "testing/file_bytes.h"
+#include "testing/map_builder.h"
+#include "testing/map_comparison.h"
+#include "testing/style_tables_guard.h"
+#include "testing/temp_folder.h"
 
 namespace brinvel {
 namespace {
@@ -35,10 +37,7 @@ std::string PoiMap(const std::string& name, double lat, double lon, const std::s
          std::to_string(lon) + ")\r\n[END]\r\n";
 }
 
-void WriteFile(const fs::path& path, const std::string& text) {
-  fs::create_directories(path.parent_path());
-  std::ofstream(path, std::ios::binary) << text;
-}
+using testing::WriteText;
 
 struct Outputs {
   char name[1024];
@@ -56,47 +55,42 @@ std::set<std::string> PoiLabels(const MapContext& map) {
   return labels;
 }
 
+// Each test opens maps from its own folder, counts beeps and starts from
+// the plain default projection, which the guard puts back.
 class MergeTest : public ::testing::Test {
  protected:
   void SetUp() override {
-    dir_ = fs::temp_directory_path() /
-           ("merge_test_" + std::to_string(::getpid()) + "_" +
-            ::testing::UnitTest::GetInstance()->current_test_info()->name());
-    fs::remove_all(dir_);
-    fs::create_directories(dir_);
     beeps_ = 0;
     previous_ = platform::SetBeepHandler([this](uint32_t, uint32_t) { ++beeps_; });
     DefaultProjection = PlainProjection;
   }
-  void TearDown() override {
-    platform::SetBeepHandler(previous_);
-    DefaultProjection = PlainProjection;
-    fs::remove_all(dir_);
-  }
+  void TearDown() override { platform::SetBeepHandler(previous_); }
   std::unique_ptr<MapContext> Open(const fs::path& path) { return CreateMap(path.string(), out_.info()); }
 
-  fs::path dir_;
+  testing::StyleTablesGuard tables_;
+  testing::TempFolder folder_{"merge"};
+  const fs::path dir_ = folder_.path();
   int beeps_ = 0;
   platform::BeepHandler previous_;
   Outputs out_;
 };
 
 TEST_F(MergeTest, AtlasFolderTakesLowerCaseMpAndLxvOnly) {
-  WriteFile(dir_ / "city.mp", PoiMap("City", 55.5, 37.5, "city"));
+  WriteText(dir_ / "city.mp", PoiMap("City", 55.5, 37.5, "city"));
   const fs::path atlas = dir_ / "Atlas" / "city";
-  WriteFile(atlas / "a.mp", PoiMap("A", 55.6, 37.6, "a"));
+  WriteText(atlas / "a.mp", PoiMap("A", 55.6, 37.6, "a"));
   {
     // b.lxv: an own-format map saved from a text map.
-    WriteFile(dir_ / "b_src.mp", PoiMap("B", 55.7, 37.7, "b"));
+    WriteText(dir_ / "b_src.mp", PoiMap("B", 55.7, 37.7, "b"));
     std::unique_ptr<MapContext> b = Open(dir_ / "b_src.mp");
     ASSERT_NE(b, nullptr);
     fs::create_directories(atlas);
     ASSERT_TRUE(SaveToFile((atlas / "b.lxv").string().c_str(), *b));
     fs::remove(dir_ / "b_src.mp");
   }
-  WriteFile(atlas / "c.MP", PoiMap("C", 55.8, 37.8, "c"));
-  WriteFile(atlas / "d.txt", PoiMap("D", 55.9, 37.9, "d"));
-  WriteFile(atlas / ".e.mp", PoiMap("E", 55.9, 37.9, "hidden"));
+  WriteText(atlas / "c.MP", PoiMap("C", 55.8, 37.8, "c"));
+  WriteText(atlas / "d.txt", PoiMap("D", 55.9, 37.9, "d"));
+  WriteText(atlas / ".e.mp", PoiMap("E", 55.9, 37.9, "hidden"));
   fs::create_directories(atlas / "f.mp");
 
   std::unique_ptr<MapContext> map = Open(dir_ / "city.mp");
@@ -107,11 +101,11 @@ TEST_F(MergeTest, AtlasFolderTakesLowerCaseMpAndLxvOnly) {
 }
 
 TEST_F(MergeTest, NumberedChainsStopAtTheFirstGap) {
-  WriteFile(dir_ / "city.mp", PoiMap("City", 55.5, 37.5, "city"));
-  WriteFile(dir_ / "city_ext0.mp", PoiMap("E0", 55.6, 37.6, "ext0"));
-  WriteFile(dir_ / "city_ext2.mp", PoiMap("E2", 55.7, 37.7, "ext2"));
+  WriteText(dir_ / "city.mp", PoiMap("City", 55.5, 37.5, "city"));
+  WriteText(dir_ / "city_ext0.mp", PoiMap("E0", 55.6, 37.6, "ext0"));
+  WriteText(dir_ / "city_ext2.mp", PoiMap("E2", 55.7, 37.7, "ext2"));
   {
-    WriteFile(dir_ / "lxv_src.mp", PoiMap("L", 55.4, 37.4, "lxv0"));
+    WriteText(dir_ / "lxv_src.mp", PoiMap("L", 55.4, 37.4, "lxv0"));
     std::unique_ptr<MapContext> l = Open(dir_ / "lxv_src.mp");
     ASSERT_NE(l, nullptr);
     ASSERT_TRUE(SaveToFile((dir_ / "city_ext0.lxv").string().c_str(), *l));
@@ -123,9 +117,9 @@ TEST_F(MergeTest, NumberedChainsStopAtTheFirstGap) {
 }
 
 TEST_F(MergeTest, PathWithoutFolderLooksUpRelativeCandidatesAndNoAtlas) {
-  WriteFile(dir_ / "city.mp", PoiMap("City", 55.5, 37.5, "city"));
-  WriteFile(dir_ / "city_ext0.mp", PoiMap("E0", 55.6, 37.6, "ext0"));
-  WriteFile(dir_ / "Atlas" / "city" / "a.mp", PoiMap("A", 55.6, 37.6, "atlas"));
+  WriteText(dir_ / "city.mp", PoiMap("City", 55.5, 37.5, "city"));
+  WriteText(dir_ / "city_ext0.mp", PoiMap("E0", 55.6, 37.6, "ext0"));
+  WriteText(dir_ / "Atlas" / "city" / "a.mp", PoiMap("A", 55.6, 37.6, "atlas"));
   const fs::path previous = fs::current_path();
   fs::current_path(dir_);
   std::unique_ptr<MapContext> map = CreateMap("city.mp", out_.info());
@@ -135,11 +129,11 @@ TEST_F(MergeTest, PathWithoutFolderLooksUpRelativeCandidatesAndNoAtlas) {
 }
 
 TEST_F(MergeTest, NumberedFilesStopAtNinetyNine) {
-  WriteFile(dir_ / "city.mp", PoiMap("City", 55.5, 37.5, "city"));
+  WriteText(dir_ / "city.mp", PoiMap("City", 55.5, 37.5, "city"));
   std::set<std::string> expected = {"city"};
   for (int n = 0; n <= 100; ++n) {
     const std::string label = "ext" + std::to_string(n);
-    WriteFile(dir_ / ("city_ext" + std::to_string(n) + ".mp"), PoiMap(label, 55.0 + n * 0.001, 37.0, label));
+    WriteText(dir_ / ("city_ext" + std::to_string(n) + ".mp"), PoiMap(label, 55.0 + n * 0.001, 37.0, label));
     if (n < 100) expected.insert(label);
   }
   std::unique_ptr<MapContext> map = Open(dir_ / "city.mp");
@@ -161,8 +155,8 @@ TEST_F(MergeTest, EveryStreamOfBothMapsLandsOnTheCommonGrid) {
            pair(lat + 0.3, lon + 0.3) + "\n[END]\n"
            "[POI]\nType=0x2a00\nLabel=poi" + tag + "\nData0=" + pair(lat + 0.25, lon + 0.15) + "\n[END]\n";
   };
-  WriteFile(dir_ / "city.mp", objects("1", 55.1, 37.1));
-  WriteFile(dir_ / "city_ext0.mp", objects("2", 54.1, 36.1));
+  WriteText(dir_ / "city.mp", objects("1", 55.1, 37.1));
+  WriteText(dir_ / "city_ext0.mp", objects("2", 54.1, 36.1));
   std::unique_ptr<MapContext> map = Open(dir_ / "city.mp");
   ASSERT_NE(map, nullptr);
   ASSERT_DOUBLE_EQ(map->West, 36.1);
@@ -197,10 +191,10 @@ TEST_F(MergeTest, EveryStreamOfBothMapsLandsOnTheCommonGrid) {
 }
 
 TEST_F(MergeTest, OutputsDescribeTheMergedMapWithTheFirstMapsNameAndLevels) {
-  WriteFile(dir_ / "city.mp",
+  WriteText(dir_ / "city.mp",
             "[IMG ID]\nName=First\nCopyright=(c) first\nLevels=2\nLevel0=24\nLevel1=22\n"
             "[END-IMG ID]\n[POI]\nType=0x2a00\nData1=(55.5,37.5)\n[END]\n");
-  WriteFile(dir_ / "city_ext0.mp",
+  WriteText(dir_ / "city_ext0.mp",
             "[IMG ID]\nName=Second\nLevels=3\nLevel0=20\nLevel1=18\nLevel2=16\n[END-IMG ID]\n"
             "[POI]\nType=0x2a00\nData0=(55.0,36.0)\n[END]\n");
   std::unique_ptr<MapContext> map = Open(dir_ / "city.mp");
@@ -220,7 +214,7 @@ TEST_F(MergeTest, OutputsDescribeTheMergedMapWithTheFirstMapsNameAndLevels) {
 }
 
 TEST_F(MergeTest, MergedMapKeepsTheFirstMapsProjection) {
-  WriteFile(dir_ / "src.mp", PoiMap("S", 55.6, 37.6, "mercator"));
+  WriteText(dir_ / "src.mp", PoiMap("S", 55.6, 37.6, "mercator"));
   DefaultProjection = MercatorProjection;
   {
     std::unique_ptr<MapContext> m = Open(dir_ / "src.mp");
@@ -229,7 +223,7 @@ TEST_F(MergeTest, MergedMapKeepsTheFirstMapsProjection) {
   }
   fs::remove(dir_ / "src.mp");
   DefaultProjection = PlainProjection;
-  WriteFile(dir_ / "city.mp", PoiMap("City", 55.5, 37.5, "plain"));
+  WriteText(dir_ / "city.mp", PoiMap("City", 55.5, 37.5, "plain"));
   std::unique_ptr<MapContext> map = Open(dir_ / "city.mp");
   ASSERT_NE(map, nullptr);
   EXPECT_EQ(PoiLabels(*map).size(), 2u);
@@ -238,14 +232,14 @@ TEST_F(MergeTest, MergedMapKeepsTheFirstMapsProjection) {
 }
 
 TEST_F(MergeTest, RejectedOwnFormatFileInTheAtlasBeepsOnceAndIsSkipped) {
-  WriteFile(dir_ / "city.mp", PoiMap("City", 55.5, 37.5, "city"));
+  WriteText(dir_ / "city.mp", PoiMap("City", 55.5, 37.5, "city"));
   std::string bad(700, '\0');
   const uint32_t magic = 0xF5AB, marker = 0x89ABCDEF;
   std::memcpy(&bad[0], &magic, 4);
   std::memcpy(&bad[8], &marker, 4);
   std::memset(&bad[100], 0x7f, 200);
-  WriteFile(dir_ / "Atlas" / "city" / "bad.lxv", bad);
-  WriteFile(dir_ / "Atlas" / "city" / "good.mp", PoiMap("G", 55.6, 37.6, "good"));
+  WriteText(dir_ / "Atlas" / "city" / "bad.lxv", bad);
+  WriteText(dir_ / "Atlas" / "city" / "good.mp", PoiMap("G", 55.6, 37.6, "good"));
   std::unique_ptr<MapContext> map = Open(dir_ / "city.mp");
   ASSERT_NE(map, nullptr);
   EXPECT_EQ(beeps_, 1);
@@ -253,11 +247,11 @@ TEST_F(MergeTest, RejectedOwnFormatFileInTheAtlasBeepsOnceAndIsSkipped) {
 }
 
 TEST_F(MergeTest, SecondMapsCoverageEntriesPointAtItsCoveragePolygons) {
-  WriteFile(dir_ / "city.mp",
+  WriteText(dir_ / "city.mp",
             "[IMG ID]\nName=C\n[END-IMG ID]\n"
             "[POLYGON]\nType=0x4b\nData0=(55.0,37.0),(55.0,37.2),(55.2,37.2),(55.2,37.0)\n[END]\n"
             "[POLYGON]\nType=0x3\nData0=(55.0,37.0),(55.1,37.1),(55.0,37.1)\n[END]\n");
-  WriteFile(dir_ / "city_ext0.mp",
+  WriteText(dir_ / "city_ext0.mp",
             "[IMG ID]\nName=D\n[END-IMG ID]\n"
             "[POLYGON]\nType=0x3\nData0=(54.0,36.0),(54.1,36.1),(54.0,36.1)\n[END]\n"
             "[POLYGON]\nType=0x4b\nData0=(54.0,36.0),(54.0,36.3),(54.3,36.3),(54.3,36.0)\n[END]\n");
@@ -309,18 +303,18 @@ TEST_F(MergeTest, FurtherMapsWithoutObjectsChangeNothing) {
       "[POLYLINE]\nType=0x0\nLabel=follower\nData0=(55.75,37.61),(55.75,37.62)\n[END]\n";
   for (const Case& c : cases) {
     const fs::path dir = dir_ / c.what;
-    WriteFile(dir / "city.mp", kSmallCity);
+    WriteText(dir / "city.mp", kSmallCity);
     for (const auto& [file, text] : {std::pair{fs::path(c.file), c.text},
                                      std::pair{fs::path(c.follower), follower}}) {
       if (file.extension() == ".lxv") {
-        WriteFile(dir / "source.mp", text);
+        WriteText(dir / "source.mp", text);
         std::unique_ptr<MapContext> source = Open(dir / "source.mp");
         ASSERT_NE(source, nullptr) << c.what;
         fs::create_directories((dir / file).parent_path());
         ASSERT_TRUE(SaveToFile((dir / file).string().c_str(), *source)) << c.what;
         fs::remove(dir / "source.mp");
       } else {
-        WriteFile(dir / file, text);
+        WriteText(dir / file, text);
       }
     }
 
@@ -354,10 +348,10 @@ TEST_F(MergeTest, FurtherMapsWithoutObjectsChangeNothing) {
 // The same holds the other way round: an opened map without objects has no
 // box of its own, so the map merged into it gives the common box.
 TEST_F(MergeTest, OpenMapWithoutObjectsTakesTheBoxOfTheMapMergedIntoIt) {
-  WriteFile(dir_ / "atlas.mp", "[IMG ID]\nName=Atlas\nLevels=2\nLevel1=22\n[END-IMG ID]\n");
+  WriteText(dir_ / "atlas.mp", "[IMG ID]\nName=Atlas\nLevels=2\nLevel1=22\n[END-IMG ID]\n");
   std::string city = kSmallCity;
   city.replace(city.find("Data0="), 5, "Data1");
-  WriteFile(dir_ / "Atlas" / "atlas" / "city.mp", city);
+  WriteText(dir_ / "Atlas" / "atlas" / "city.mp", city);
   std::unique_ptr<MapContext> map = Open(dir_ / "atlas.mp");
   ASSERT_NE(map, nullptr);
   ASSERT_EQ(map->PolylineCount[1], 1);
@@ -392,63 +386,54 @@ TEST(CommonGridTest, UnitsPerDegreeFollowsTheLargerExtent) {
   }
 }
 
-// A map of one area polygon of three vertices, built by hand.
-void FillTriangleMap(MapContext& map, int32_t areaCount) {
-  map.West = 37.0, map.East = 37.5, map.South = 55.0, map.North = 55.5;
-  map.CentreLon = 37.25, map.CentreLat = 55.25;
-  map.UnitsPerDegree = 2147483647;
-  map.LowestLevel = 0, map.HighestLevel = 0;
-  map.AreaWords[0] = 13;
-  map.AreaCount[0] = areaCount;
-  UpdateScaleParameters(map, kCosineFromCentre);
-  ComputeZoomThresholds(map);
-  AllocateLevelArrays(map);
-  const int32_t record[] = {0x3, 3, 0, 100, 200, 900, 800, 100, 200, 900, 200, 500, 800};
-  std::copy(std::begin(record), std::end(record), map.AreaStream[0].get());
+// A map of one area polygon of three vertices, built by hand; a count of 2
+// claims one polygon more than the stream holds.
+std::unique_ptr<MapContext> TriangleMap(int32_t areaCount) {
+  auto map = testing::MapBuilder()
+                 .Record(ObjectCategory::Area, 0, {0x3, 3, 0, 100, 200, 900, 800, 100, 200, 900, 200, 500, 800})
+                 .Count(ObjectCategory::Area, 0, areaCount)
+                 .Build(testing::DisplayRecords::kAsGiven);
+  map->West = 37.0, map->East = 37.5, map->South = 55.0, map->North = 55.5;
+  map->CentreLon = 37.25, map->CentreLat = 55.25;
+  map->UnitsPerDegree = 2147483647;
+  UpdateScaleParameters(*map, kCosineFromCentre);
+  ComputeZoomThresholds(*map);
+  return map;
 }
 
 TEST(MergeMapsTest, FailedMergeLeavesTheOpenMapAsItWas) {
-  MapContext first;
-  FillTriangleMap(first, 1);
-  ASSERT_TRUE(BuildDisplayRecords(first));
-  MapContext second;
-  FillTriangleMap(second, 2);  // claims two polygons, holds one
-  second.West = 36.0;
+  const auto first = TriangleMap(1);
+  ASSERT_TRUE(BuildDisplayRecords(*first));
+  const auto second = TriangleMap(2);  // claims two polygons, holds one
+  second->West = 36.0;
 
-  const std::vector<int32_t> before(first.AreaStream[0].get(), first.AreaStream[0].get() + 13);
-  const int32_t k = first.UnitsPerDegree;
-  const double cosine = first.CentreCos;
-  EXPECT_EQ(MergeMaps(first, second), nullptr);
-  EXPECT_EQ(std::vector<int32_t>(first.AreaStream[0].get(), first.AreaStream[0].get() + 13), before);
-  EXPECT_EQ(first.UnitsPerDegree, k);
-  EXPECT_EQ(first.CentreCos, cosine);
-  EXPECT_EQ(first.West, 37.0);
+  const auto untouched = TriangleMap(1);
+  EXPECT_EQ(MergeMaps(*first, *second), nullptr);
+  EXPECT_TRUE(testing::SameStoredMap(*untouched, *first));
+  EXPECT_EQ(first->CentreCos, untouched->CentreCos);
 }
 
 TEST(MergeMapsTest, BuildingTheMergedMapSaysWhyItCannot) {
-  MapContext first;
-  FillTriangleMap(first, 1);
-  MapContext liar;
-  FillTriangleMap(liar, 2);  // claims two polygons, holds one
+  const auto first = TriangleMap(1);
+  const auto liar = TriangleMap(2);  // claims two polygons, holds one
   MapContext merged;
-  EXPECT_EQ(BuildMergedMap(merged, first, liar, ComputeCommonGrid(first, liar)).refusal,
+  EXPECT_EQ(BuildMergedMap(merged, *first, *liar, ComputeCommonGrid(*first, *liar)).refusal,
             Refusal::kFewerRecordsThanCount);
 
   // Two halves of what one stream can hold do not fit in one: refused
   // before anything is allocated.
-  MapContext half, otherHalf;
-  FillTriangleMap(half, 1);
-  FillTriangleMap(otherHalf, 1);
-  half.PolylineWords[3] = otherHalf.PolylineWords[3] = kMaxStreamWords / 2 + 1;
+  const auto half = TriangleMap(1);
+  const auto otherHalf = TriangleMap(1);
+  half->PolylineWords[3] = otherHalf->PolylineWords[3] = kMaxStreamWords / 2 + 1;
   MapContext tooLarge;
-  EXPECT_EQ(BuildMergedMap(tooLarge, half, otherHalf, ComputeCommonGrid(half, otherHalf)).refusal,
+  EXPECT_EQ(BuildMergedMap(tooLarge, *half, *otherHalf, ComputeCommonGrid(*half, *otherHalf)).refusal,
             Refusal::kCountOutOfRange);
   EXPECT_EQ(tooLarge.AreaStream[0], nullptr);
 }
 
 TEST(ReprojectionTest, PlainToMercatorAndBackMovesNoPointByMoreThanTwoUnits) {
-  MapContext map;
-  FillTriangleMap(map, 1);
+  const auto built = TriangleMap(1);
+  MapContext& map = *built;
   const std::vector<int32_t> before(map.AreaStream[0].get(), map.AreaStream[0].get() + 13);
   ASSERT_TRUE(ChangeProjectionAndPriority(map, true, MercatorProjection, false));
   EXPECT_EQ(map.Projection, MercatorProjection);
@@ -460,8 +445,8 @@ TEST(ReprojectionTest, PlainToMercatorAndBackMovesNoPointByMoreThanTwoUnits) {
 }
 
 TEST(ReprojectionTest, RecordWithoutVerticesHasOnlyItsBoxMoved) {
-  MapContext map;
-  FillTriangleMap(map, 1);
+  const auto built = TriangleMap(1);
+  MapContext& map = *built;
   const int32_t record[] = {0x3, 0, 0, 1000, 2000, 3000, 4000, 77, 88, 99, 11, 22, 33};
   std::copy(std::begin(record), std::end(record), map.AreaStream[0].get());
   map.AreaWords[0] = 7;  // the stream ends behind the record's box
@@ -476,14 +461,12 @@ TEST(ReprojectionTest, RecordWithoutVerticesHasOnlyItsBoxMoved) {
 }
 
 TEST(ReprojectionTest, NothingAskedChangesNothing) {
-  MapContext map;
-  FillTriangleMap(map, 1);
+  const auto built = TriangleMap(1);
+  MapContext& map = *built;
   map.OriginX = 40;
   map.Zoom = 3.0;
-  const std::vector<int32_t> before(map.AreaStream[0].get(), map.AreaStream[0].get() + 13);
   EXPECT_TRUE(ChangeProjectionAndPriority(map, false, MercatorProjection, false));
-  EXPECT_EQ(std::vector<int32_t>(map.AreaStream[0].get(), map.AreaStream[0].get() + 13), before);
-  EXPECT_EQ(map.Projection, PlainProjection);
+  EXPECT_TRUE(testing::SameStoredMap(*TriangleMap(1), map));
   EXPECT_EQ(map.OriginX, 40);
   EXPECT_EQ(map.Zoom, 3.0);
 }

@@ -14,10 +14,14 @@
 
 #include "formats/vector/save_vector_map.h"
 #include "formats/vector/vector_format.h"
-#include "formats/vector/vector_test_maps.h"
 #include "opening/map_file.h"
 #include "platform/kernel.h"
 #include "projection/projection.h"
+#include "testing/file_bytes.h"
+#include "testing/map_builder.h"
+#include "testing/style_tables_guard.h"
+#include "testing/temp_folder.h"
+#include "testing/vector_form.h"
 
 namespace brinvel {
 namespace {
@@ -47,19 +51,16 @@ struct Outputs {
   }
 };
 
-// Counts the beeps the library sounds while a test runs.
+// Counts the beeps the library sounds while a test runs; the default
+// projection that tests set is put back.
 class OpenMapTest : public ::testing::Test {
  protected:
   void SetUp() override {
     previous_ = platform::SetBeepHandler([this](uint32_t hz, uint32_t ms) {
       beeps_.push_back({hz, ms});
     });
-    savedProjection_ = DefaultProjection;
   }
-  void TearDown() override {
-    platform::SetBeepHandler(previous_);
-    DefaultProjection = savedProjection_;
-  }
+  void TearDown() override { platform::SetBeepHandler(previous_); }
 
   // Saves the sample map under name (the writer's name is always .lxv) and
   // renames it to name exactly.
@@ -75,10 +76,10 @@ class OpenMapTest : public ::testing::Test {
     return dir_ / name;
   }
 
-  TempFolder dir_;
+  testing::StyleTablesGuard tables_;
+  TempFolder dir_{"open"};
   std::vector<std::pair<uint32_t, uint32_t>> beeps_;
   platform::BeepHandler previous_;
-  uint8_t savedProjection_ = 0;
 };
 
 const char kTextMap[] =
@@ -199,6 +200,7 @@ TEST_F(OpenMapTest, ReportsTheStoredMapWithItsOwnProjection) {
   EXPECT_EQ(out.projection, 1) << "the file's projection, not the default";
   EXPECT_EQ(map->CurrentLevel, out.lowest);
   EXPECT_EQ(map->AllLevels, 0);
+  EXPECT_TRUE(testing::SameStoredMap(*testing::SampleMap(), *map, testing::VectorForm()));
 }
 
 TEST_F(OpenMapTest, EveryOpenComputesTheThresholdsAndResetsTheView) {

@@ -13,6 +13,8 @@
 #include "priority/priority_buckets.h"
 #include "priority/sort_by_priority.h"
 #include "testing/failing_allocator.h"
+#include "testing/map_builder.h"
+#include "testing/style_tables_guard.h"
 
 namespace brinvel {
 namespace {
@@ -42,40 +44,13 @@ std::vector<int32_t> Encode(const std::vector<Object>& objects) {
   return words;
 }
 
-template <typename T>
-std::unique_ptr<T[]> ArrayOf(size_t size) {
-  return size == 0 ? nullptr : std::unique_ptr<T[]>(new T[size]());
+// The objects laid out as given, reserved word included; areas of the
+// coverage type are listed as coverage.
+void AddAreas(testing::MapBuilder& map, int level, const std::vector<Object>& objects) {
+  for (const Object& o : objects) map.Record(ObjectCategory::Area, level, Encode({o}), o.label);
 }
-
-void SetAreas(MapContext& map, int level, const std::vector<Object>& objects) {
-  const std::vector<int32_t> words = Encode(objects);
-  map.AreaWords[level] = static_cast<int32_t>(words.size());
-  map.AreaCount[level] = static_cast<int32_t>(objects.size());
-  map.AreaStream[level] = ArrayOf<int32_t>(words.size());
-  std::copy(words.begin(), words.end(), map.AreaStream[level].get());
-  map.AreaLabels[level] = ArrayOf<RcString>(objects.size());
-  map.AreaDisplay[level] = ArrayOf<DisplayRecord>(objects.size());
-  std::vector<int32_t> coverage;
-  int32_t offset = 0;
-  for (size_t i = 0; i < objects.size(); ++i) {
-    map.AreaLabels[level][i] = objects[i].label;
-    if (objects[i].code == kCoverageTypeCode) coverage.push_back(offset);
-    offset += kRecordHeaderWords + static_cast<int32_t>(objects[i].vertices.size());
-  }
-  map.CoverageCount[level] = static_cast<int32_t>(coverage.size());
-  map.Coverage[level] = ArrayOf<int32_t>(coverage.size());
-  std::copy(coverage.begin(), coverage.end(), map.Coverage[level].get());
-}
-
-void SetPolylines(MapContext& map, int level, const std::vector<Object>& objects) {
-  const std::vector<int32_t> words = Encode(objects);
-  map.PolylineWords[level] = static_cast<int32_t>(words.size());
-  map.PolylineCount[level] = static_cast<int32_t>(objects.size());
-  map.PolylineStream[level] = ArrayOf<int32_t>(words.size());
-  std::copy(words.begin(), words.end(), map.PolylineStream[level].get());
-  map.PolylineLabels[level] = ArrayOf<RcString>(objects.size());
-  map.PolylineDisplay[level] = ArrayOf<DisplayRecord>(objects.size());
-  for (size_t i = 0; i < objects.size(); ++i) map.PolylineLabels[level][i] = objects[i].label;
+void AddPolylines(testing::MapBuilder& map, int level, const std::vector<Object>& objects) {
+  for (const Object& o : objects) map.Record(ObjectCategory::Polyline, level, Encode({o}), o.label);
 }
 
 // The objects of a stream as they now stand, reserved word included.
@@ -107,62 +82,54 @@ std::vector<std::string> LabelsOf(const std::vector<Object>& objects) {
   return labels;
 }
 
-// Priorities are library-wide: every test starts from and returns to the defaults.
+// Priorities are library-wide: every test starts from and returns to the
+// defaults. A test's map has levels 0 to 9 unless it says otherwise.
 class SortByPriorityTest : public ::testing::Test {
  protected:
-  void SetUp() override {
-    for (const TypeStyle& s : PolylineStyles) savedLines_.push_back(s.priority);
-    for (const TypeStyle& s : PolygonStyles) savedPolygons_.push_back(s.priority);
-    map_.LowestLevel = 0;
-    map_.HighestLevel = 9;
-  }
-  void TearDown() override {
-    for (int r = 0; r < kPolylineStyleCount; ++r) PolylineStyles[r].priority = savedLines_[r];
-    for (int r = 0; r < kPolygonStyleCount; ++r) PolygonStyles[r].priority = savedPolygons_[r];
-  }
-  static void SetLinePriority(int32_t code, uint8_t priority) {
-    PolylineStyles[StyleRowOf(PolylineStyles, kPolylineStyleCount, code)].priority = priority;
-  }
+  void SetUp() override { builder_.Levels(0, 9); }
+  static void SetLinePriority(int32_t code, uint8_t priority) { testing::PolylineRow(code).priority = priority; }
+  std::unique_ptr<MapContext> Build() const { return builder_.Build(testing::DisplayRecords::kAsGiven); }
 
-  MapContext map_;
-  std::vector<uint8_t> savedLines_;
-  std::vector<uint8_t> savedPolygons_;
+  testing::StyleTablesGuard tables_;
+  testing::MapBuilder builder_;
 };
 
 // Default polygon priorities: 0x70 is 0, 0x1 is 1, 0x9, 0x4a, 0x4b and the
 // fallback 0xff are 2. Default polyline priorities: 0x0 1, 0x14 4, 0x2 6, 0x1 7, 0xc 8.
 TEST_F(SortByPriorityTest, AreaPolygonsComeOutInPriorityOrderWithTheirLabels) {
-  SetAreas(map_, 2, {{0x9, {5, 5, 9, 1, 7, 8}, "pier"},
-                     {0x70, {1, 2, 3, 4}, "black"},
-                     {0x1, {10, 10, 20, 10, 20, 20, 10, 20}, "town"},
-                     {0x4a, {0, 0, 1, 1, 2, 0}, "second"}});
-  ASSERT_TRUE(SortByPriority(map_));
-  const std::vector<Object> areas = Areas(map_, 2);
+  AddAreas(builder_, 2, {{0x9, {5, 5, 9, 1, 7, 8}, "pier"},
+                         {0x70, {1, 2, 3, 4}, "black"},
+                         {0x1, {10, 10, 20, 10, 20, 20, 10, 20}, "town"},
+                         {0x4a, {0, 0, 1, 1, 2, 0}, "second"}});
+  auto map = Build();
+  ASSERT_TRUE(SortByPriority(*map));
+  const std::vector<Object> areas = Areas(*map, 2);
   ASSERT_EQ(areas.size(), 4u);
   EXPECT_EQ(LabelsOf(areas), (std::vector<std::string>{"black", "town", "pier", "second"}));
   EXPECT_EQ(areas[0].code, 0x70);
   EXPECT_EQ(areas[1].vertices, (std::vector<int32_t>{10, 10, 20, 10, 20, 20, 10, 20}));
   EXPECT_EQ(areas[2].vertices, (std::vector<int32_t>{5, 5, 9, 1, 7, 8}));
   for (const Object& o : areas) EXPECT_EQ(o.reserved, 0) << o.label;
-  EXPECT_EQ(map_.AreaWords[2], 4 * 7 + 2 * (3 + 2 + 4 + 3));
-  EXPECT_EQ(map_.AreaCount[2], 4);
+  EXPECT_EQ(map->AreaWords[2], 4 * 7 + 2 * (3 + 2 + 4 + 3));
+  EXPECT_EQ(map->AreaCount[2], 4);
   const int32_t rows[] = {StyleRowOf(PolygonStyles, kPolygonStyleCount, 0x70),
                           StyleRowOf(PolygonStyles, kPolygonStyleCount, 0x1),
                           StyleRowOf(PolygonStyles, kPolygonStyleCount, 0x9),
                           StyleRowOf(PolygonStyles, kPolygonStyleCount, 0x4a)};
-  for (int i = 0; i < 4; ++i) EXPECT_EQ(map_.AreaDisplay[2][i].styleRow, rows[i]) << i;
+  for (int i = 0; i < 4; ++i) EXPECT_EQ(map->AreaDisplay[2][i].styleRow, rows[i]) << i;
 }
 
 TEST_F(SortByPriorityTest, RaisedPolylineTypeFollowsAllOthers) {
   int32_t raised = 9;
   ASSERT_EQ(PrioritySetGet(0x1, raised, kKindPolyline, 1), 1);
-  SetPolylines(map_, 0, {{0x1, {0, 0, 5, 5}, "motorway a"},
-                         {0xc, {1, 1, 2, 2}, "roundabout"},
-                         {0x0, {3, 3, 4, 4}, "road"},
-                         {0x1, {6, 6, 7, 7, 8, 8}, "motorway b"},
-                         {0x2, {9, 9, 10, 10}, "highway"}});
-  ASSERT_TRUE(SortByPriority(map_));
-  EXPECT_EQ(LabelsOf(Polylines(map_, 0)),
+  AddPolylines(builder_, 0, {{0x1, {0, 0, 5, 5}, "motorway a"},
+                             {0xc, {1, 1, 2, 2}, "roundabout"},
+                             {0x0, {3, 3, 4, 4}, "road"},
+                             {0x1, {6, 6, 7, 7, 8, 8}, "motorway b"},
+                             {0x2, {9, 9, 10, 10}, "highway"}});
+  auto map = Build();
+  ASSERT_TRUE(SortByPriority(*map));
+  EXPECT_EQ(LabelsOf(Polylines(*map, 0)),
             (std::vector<std::string>{"road", "highway", "roundabout", "motorway a", "motorway b"}));
 
   std::vector<PriorityBucket> storage[kLevels];
@@ -183,78 +150,69 @@ TEST_F(SortByPriorityTest, OnePriorityForAllPolylinesKeepsTheirOrder) {
                                      {0x0, {3, 3, 4, 4}, "0"},
                                      {0x7777, {5, 5, 6, 6}, "unknown"},
                                      {0x1, {0, 0, 5, 5}, "1"}};
-  SetPolylines(map_, 4, lines);
-  ASSERT_TRUE(SortByPriority(map_));
-  EXPECT_EQ(LabelsOf(Polylines(map_, 4)), LabelsOf(lines));
+  AddPolylines(builder_, 4, lines);
+  auto map = Build();
+  ASSERT_TRUE(SortByPriority(*map));
+  EXPECT_EQ(LabelsOf(Polylines(*map, 4)), LabelsOf(lines));
 }
 
 TEST_F(SortByPriorityTest, CoverageListsTheNewOffsetsInStreamOrder) {
-  SetAreas(map_, 1, {{0x4b, {0, 0, 9, 0, 9, 9}, "cover a"},
-                     {0x1, {1, 1, 2, 2, 3, 1}, "town"},
-                     {0x4b, {0, 0, 5, 5, 0, 5, 1, 1}, "cover b"},
-                     {0x70, {4, 4, 5, 5}, "black"}});
-  ASSERT_EQ(map_.CoverageCount[1], 2);
-  ASSERT_TRUE(SortByPriority(map_));
+  AddAreas(builder_, 1, {{0x4b, {0, 0, 9, 0, 9, 9}, "cover a"},
+                         {0x1, {1, 1, 2, 2, 3, 1}, "town"},
+                         {0x4b, {0, 0, 5, 5, 0, 5, 1, 1}, "cover b"},
+                         {0x70, {4, 4, 5, 5}, "black"}});
+  auto map = Build();
+  ASSERT_EQ(map->CoverageCount[1], 2);
+  ASSERT_TRUE(SortByPriority(*map));
   // black (7 + 4 words), town (7 + 6), then the two coverage polygons.
-  EXPECT_EQ(LabelsOf(Areas(map_, 1)), (std::vector<std::string>{"black", "town", "cover a", "cover b"}));
-  ASSERT_EQ(map_.CoverageCount[1], 2);
-  EXPECT_EQ(map_.Coverage[1][0], 24);
-  EXPECT_EQ(map_.Coverage[1][1], 24 + 13);
-  EXPECT_EQ(map_.AreaStream[1][24], kCoverageTypeCode);
-  EXPECT_EQ(map_.AreaStream[1][37], kCoverageTypeCode);
+  EXPECT_EQ(LabelsOf(Areas(*map, 1)), (std::vector<std::string>{"black", "town", "cover a", "cover b"}));
+  ASSERT_EQ(map->CoverageCount[1], 2);
+  EXPECT_EQ(map->Coverage[1][0], 24);
+  EXPECT_EQ(map->Coverage[1][1], 24 + 13);
+  EXPECT_EQ(map->AreaStream[1][24], kCoverageTypeCode);
+  EXPECT_EQ(map->AreaStream[1][37], kCoverageTypeCode);
 }
 
 TEST_F(SortByPriorityTest, LevelsAboveTheHighestGetNoObjects) {
-  map_.HighestLevel = 3;
-  SetAreas(map_, 3, {{0x1, {1, 1, 2, 2, 3, 1}, "kept"}});
+  builder_.Levels(0, 3);
+  AddAreas(builder_, 3, {{0x1, {1, 1, 2, 2, 3, 1}, "kept"}});
   for (int level = 4; level < kLevels; ++level) {
-    SetAreas(map_, level, {{0x4b, {1, 1, 2, 2, 3, 1}, "stray"}});
-    SetPolylines(map_, level, {{0x0, {1, 1, 2, 2}, "stray"}});
+    AddAreas(builder_, level, {{0x4b, {1, 1, 2, 2, 3, 1}, "stray"}});
+    AddPolylines(builder_, level, {{0x0, {1, 1, 2, 2}, "stray"}});
   }
-  ASSERT_TRUE(SortByPriority(map_));
-  EXPECT_EQ(map_.AreaCount[3], 1);
-  EXPECT_EQ(map_.AreaWords[3], 13);
+  auto map = Build();
+  ASSERT_TRUE(SortByPriority(*map));
+  EXPECT_EQ(map->AreaCount[3], 1);
+  EXPECT_EQ(map->AreaWords[3], 13);
   for (int level = 4; level < kLevels; ++level) {
-    EXPECT_EQ(map_.AreaWords[level], 0) << level;
-    EXPECT_EQ(map_.AreaCount[level], 0) << level;
-    EXPECT_EQ(map_.PolylineWords[level], 0) << level;
-    EXPECT_EQ(map_.PolylineCount[level], 0) << level;
-    EXPECT_EQ(map_.CoverageCount[level], 0) << level;
+    EXPECT_EQ(map->AreaWords[level], 0) << level;
+    EXPECT_EQ(map->AreaCount[level], 0) << level;
+    EXPECT_EQ(map->PolylineWords[level], 0) << level;
+    EXPECT_EQ(map->PolylineCount[level], 0) << level;
+    EXPECT_EQ(map->CoverageCount[level], 0) << level;
   }
 }
 
 TEST_F(SortByPriorityTest, DetailPolygonsAndPoisAreNotTouched) {
   const int32_t detail[] = {0x6c, 1, 0x77, 0, 0, 0, 0, 0, 0};
   const int32_t poi[] = {0x2a00, 1, 0x66, 3, 4, 3, 4, 3, 4};
-  map_.DetailWords[0] = 9;
-  map_.DetailCount[0] = 1;
-  map_.DetailStream[0] = ArrayOf<int32_t>(9);
-  std::copy(std::begin(detail), std::end(detail), map_.DetailStream[0].get());
-  map_.DetailLabels[0] = ArrayOf<RcString>(1);
-  map_.DetailLabels[0][0] = std::string_view("12");
-  map_.DetailDescriptions[0] = ArrayOf<RcString>(1);
-  map_.DetailDisplay[0] = ArrayOf<DisplayRecord>(1);
-  map_.PoiWords[0] = 9;
-  map_.PoiCount[0] = 1;
-  map_.PoiStream[0] = ArrayOf<int32_t>(9);
-  std::copy(std::begin(poi), std::end(poi), map_.PoiStream[0].get());
-  map_.PoiLabels[0] = ArrayOf<RcString>(1);
-  map_.PoiDisplay[0] = ArrayOf<DisplayRecord>(1);
-  SetAreas(map_, 0, {{0x9, {1, 1, 2, 2, 3, 1}, "pier"}, {0x70, {1, 1, 2, 2}, "black"}});
-  ASSERT_TRUE(SortByPriority(map_));
-  EXPECT_TRUE(std::equal(std::begin(detail), std::end(detail), map_.DetailStream[0].get()));
-  EXPECT_TRUE(std::equal(std::begin(poi), std::end(poi), map_.PoiStream[0].get()));
-  EXPECT_EQ(map_.DetailLabels[0][0].str(), "12");
-  EXPECT_EQ(LabelsOf(Areas(map_, 0)), (std::vector<std::string>{"black", "pier"}));
+  builder_.Record(ObjectCategory::Detail, 0, {std::begin(detail), std::end(detail)}, "12")
+      .Record(ObjectCategory::Poi, 0, {std::begin(poi), std::end(poi)});
+  AddAreas(builder_, 0, {{0x9, {1, 1, 2, 2, 3, 1}, "pier"}, {0x70, {1, 1, 2, 2}, "black"}});
+  auto map = Build();
+  ASSERT_TRUE(SortByPriority(*map));
+  EXPECT_TRUE(std::equal(std::begin(detail), std::end(detail), map->DetailStream[0].get()));
+  EXPECT_TRUE(std::equal(std::begin(poi), std::end(poi), map->PoiStream[0].get()));
+  EXPECT_EQ(map->DetailLabels[0][0].str(), "12");
+  EXPECT_EQ(LabelsOf(Areas(*map, 0)), (std::vector<std::string>{"black", "pier"}));
 }
 
 TEST_F(SortByPriorityTest, MapWithoutObjectsPassesUnchanged) {
-  map_.LowestLevel = 100;
-  map_.HighestLevel = 0;
-  EXPECT_TRUE(SortByPriority(map_));
+  auto map = builder_.Levels(100, 0).Build();
+  EXPECT_TRUE(SortByPriority(*map));
   for (int level = 0; level < kLevels; ++level) {
-    EXPECT_EQ(map_.AreaWords[level], 0);
-    EXPECT_EQ(map_.PolylineCount[level], 0);
+    EXPECT_EQ(map->AreaWords[level], 0);
+    EXPECT_EQ(map->PolylineCount[level], 0);
   }
 }
 
@@ -279,12 +237,13 @@ TEST_F(SortByPriorityTest, DamagedStreamsAreRefusedWithoutChange) {
       {"stream missing", [](MapContext& m) { m.PolylineStream[5].reset(); }},
       {"negative word count", [](MapContext& m) { m.AreaWords[5] = -7; }},
   };
+  testing::MapBuilder builder;
+  AddAreas(builder, 5, {{0x9, {1, 1, 2, 2, 3, 1}, "pier"}, {0x4b, {1, 1, 2, 2}, "cover"}, {0x70, {1, 1}, "black"}});
+  AddPolylines(builder, 5, {{0x1, {0, 0, 5, 5}, "motorway"}, {0x0, {3, 3, 4, 4}, "road"}});
+  builder.Levels(0, 5);
   for (const Case& c : cases) {
-    MapContext map;
-    map.LowestLevel = 0;
-    map.HighestLevel = 5;
-    SetAreas(map, 5, {{0x9, {1, 1, 2, 2, 3, 1}, "pier"}, {0x4b, {1, 1, 2, 2}, "cover"}, {0x70, {1, 1}, "black"}});
-    SetPolylines(map, 5, {{0x1, {0, 0, 5, 5}, "motorway"}, {0x0, {3, 3, 4, 4}, "road"}});
+    const std::unique_ptr<MapContext> built = builder.Build(testing::DisplayRecords::kAsGiven);
+    MapContext& map = *built;
     c.damage(map);
     const int32_t areaWords = map.AreaWords[5];
     const int32_t lineCount = map.PolylineCount[5];
@@ -341,27 +300,22 @@ struct SortState {
 // level, rather than some levels sorted and the coverage lists of the rest
 // emptied; the map then sorts as if nothing had happened.
 TEST_F(SortByPriorityTest, RunningOutOfMemoryLeavesTheMapAsItWas) {
-  auto fill = [](MapContext& map) {
-    map.LowestLevel = 0;
-    map.HighestLevel = 3;
-    for (int level = 0; level <= 3; ++level) {
-      const std::string tag = std::to_string(level);
-      SetAreas(map, level, {{0x4b, {0, 0, 9, 0, 9, 9}, "cover " + tag},
-                            {0x1, {1, 1, 2, 2, 3, 1}, "town " + tag},
-                            {0x70, {4, 4, 5, 5}, "black " + tag}});
-      SetPolylines(map, level, {{0x1, {0, 0, 5, 5}, "motorway " + tag}, {0x0, {3, 3, 4, 4}, "road " + tag}});
-    }
-    ASSERT_TRUE(BuildDisplayRecords(map));
-  };
-  MapContext reference;
-  fill(reference);
-  ASSERT_TRUE(SortByPriority(reference));
-  const SortState sorted(reference);
+  testing::MapBuilder builder;
+  for (int level = 0; level <= 3; ++level) {
+    const std::string tag = std::to_string(level);
+    AddAreas(builder, level, {{0x4b, {0, 0, 9, 0, 9, 9}, "cover " + tag},
+                              {0x1, {1, 1, 2, 2, 3, 1}, "town " + tag},
+                              {0x70, {4, 4, 5, 5}, "black " + tag}});
+    AddPolylines(builder, level, {{0x1, {0, 0, 5, 5}, "motorway " + tag}, {0x0, {3, 3, 4, 4}, "road " + tag}});
+  }
+  const std::unique_ptr<MapContext> reference = builder.Build();
+  ASSERT_TRUE(SortByPriority(*reference));
+  const SortState sorted(*reference);
 
   bool refused = true;
   for (long failAt = 0; refused; ++failAt) {
-    MapContext map;
-    fill(map);
+    const std::unique_ptr<MapContext> built = builder.Build();
+    MapContext& map = *built;
     const SortState before(map);
     const long blocksBefore = testing::LiveAllocations();
     bool threw = false;

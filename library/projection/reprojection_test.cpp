@@ -13,31 +13,19 @@
 #include "context/record_cursor.h"
 #include "projection/projection.h"
 #include "projection/view.h"
+#include "testing/map_builder.h"
 
 namespace brinvel {
 namespace {
 
-// A record of 7 + 2n words with its box computed from the vertices.
-std::vector<int32_t> Record(int32_t code, const std::vector<int32_t>& vertices) {
-  int32_t minX = vertices[0], minY = vertices[1], maxX = minX, maxY = minY;
-  for (size_t i = 0; i < vertices.size(); i += 2) {
-    minX = std::min(minX, vertices[i]);
-    maxX = std::max(maxX, vertices[i]);
-    minY = std::min(minY, vertices[i + 1]);
-    maxY = std::max(maxY, vertices[i + 1]);
-  }
-  std::vector<int32_t> words = {code, static_cast<int32_t>(vertices.size() / 2), 0, minX, minY, maxX, maxY};
-  words.insert(words.end(), vertices.begin(), vertices.end());
-  return words;
+// A record of 7 + 2n words of the vertices given as x, y, x, y, ...
+std::vector<int32_t> Record(int32_t code, const std::vector<int32_t>& xy) {
+  testing::Points points;
+  for (size_t i = 0; i + 1 < xy.size(); i += 2) points.push_back({xy[i], xy[i + 1]});
+  return testing::RecordWords(code, points);
 }
 
-std::vector<int32_t> Poi(int32_t code, int32_t x, int32_t y) { return {code, 1, 0, x, y, x, y, x, y}; }
-
-std::vector<int32_t> Join(const std::vector<std::vector<int32_t>>& records) {
-  std::vector<int32_t> words;
-  for (const auto& r : records) words.insert(words.end(), r.begin(), r.end());
-  return words;
-}
+std::vector<int32_t> Poi(int32_t code, int32_t x, int32_t y) { return testing::RecordWords(code, {{x, y}}); }
 
 // The objects of one level, stream by stream.
 struct LevelContent {
@@ -51,27 +39,21 @@ struct LevelContent {
 
 // Box 37..38 E, 55..56 N on a grid of 10^6 units per degree; each level
 // gets its content, and every count matches its stream.
-void BuildMap(MapContext& map, uint8_t projection, const std::vector<LevelContent>& levels) {
-  map.UnitsPerDegree = 1000000;
-  map.West = 37.0, map.East = 38.0, map.South = 55.0, map.North = 56.0;
-  map.CentreLon = 37.5, map.CentreLat = 55.5;
-  map.Projection = projection;
+std::unique_ptr<MapContext> BuildMap(uint8_t projection, const std::vector<LevelContent>& levels) {
+  testing::MapBuilder builder;
   for (size_t l = 0; l < levels.size(); ++l) {
     for (ObjectCategory c : kAllCategories) {
-      const CategoryLevel objects = CategoryAt(map, c, int(l));
-      objects.words = static_cast<int32_t>(Join(levels[l].Of(c)).size());
-      objects.count = static_cast<int32_t>(levels[l].Of(c).size());
+      for (const std::vector<int32_t>& record : levels[l].Of(c)) builder.Record(c, int(l), record);
     }
   }
-  UpdateScaleParameters(map, kCosineFromCentre);
-  ComputeZoomThresholds(map);
-  AllocateLevelArrays(map);
-  for (size_t l = 0; l < levels.size(); ++l) {
-    for (ObjectCategory c : kAllCategories) {
-      const std::vector<int32_t> words = Join(levels[l].Of(c));
-      std::copy(words.begin(), words.end(), CategoryAt(map, c, int(l)).stream.get());
-    }
-  }
+  auto map = builder.Build(testing::DisplayRecords::kAsGiven);
+  map->UnitsPerDegree = 1000000;
+  map->West = 37.0, map->East = 38.0, map->South = 55.0, map->North = 56.0;
+  map->CentreLon = 37.5, map->CentreLat = 55.5;
+  map->Projection = projection;
+  UpdateScaleParameters(*map, kCosineFromCentre);
+  ComputeZoomThresholds(*map);
+  return map;
 }
 
 std::vector<int32_t> Words(const WordArray& stream, int32_t words) {
@@ -109,10 +91,10 @@ LevelContent Objects() {
 }
 
 TEST(ReprojectMap, PlainToMercatorOnItsOwnGridKeepsXMovesYAndResetsOnlyTheView) {
-  MapContext map;
   // Level 0 lies below the lowest level and is visited all the same; level 3
   // lies above the highest and is not.
-  BuildMap(map, PlainProjection, {Objects(), Objects(), Objects(), Objects()});
+  const std::unique_ptr<MapContext> built = BuildMap(PlainProjection, {Objects(), Objects(), Objects(), Objects()});
+  MapContext& map = *built;
   map.LowestLevel = 1;
   map.HighestLevel = 2;
   int32_t level = 2;
@@ -190,17 +172,12 @@ TEST(ReprojectMap, PointsLandOnTheNewGrid) {
       {"any code but 1 lays out plain", 1000, 1.0, 20.0, 60.0, 7, 1500, 750},
   };
   for (const Case& c : cases) {
-    MapContext map;
+    const std::unique_ptr<MapContext> built = testing::MapBuilder().Poi(0, 0x2a00, 1500, 750).Build();
+    MapContext& map = *built;
     map.UnitsPerDegree = 1000;
     map.West = 20.0, map.North = 60.0, map.South = 59.0, map.East = 22.0;
     map.CentreLat = 59.5, map.CentreLon = 21.0;
-    map.LowestLevel = map.HighestLevel = 0;
-    map.PoiWords[0] = kPoiRecordWords;
-    map.PoiCount[0] = 1;
     UpdateScaleParameters(map, 1.0);
-    AllocateLevelArrays(map);
-    const std::vector<int32_t> poi = Poi(0x2a00, 1500, 750);
-    std::copy(poi.begin(), poi.end(), map.PoiStream[0].get());
 
     ReprojectMap(map, {.k = c.newK,
                        .cosine = c.newCos,

@@ -8,6 +8,7 @@
 
 #include "projection/projection.h"
 #include "projection/view.h"
+#include "testing/style_tables_guard.h"
 
 namespace brinvel {
 namespace {
@@ -178,10 +179,14 @@ TEST(ScaleLevel, StopsAtTheFirstSmallerThreshold) {
   EXPECT_EQ(ScaleLevel(map), 2);
 }
 
+// The default projection is library-wide: each test starts from plain, and
+// the guard puts back what the test found.
 class DefaultProjectionTest : public ::testing::Test {
  protected:
   void SetUp() override { DefaultProjection = PlainProjection; }
-  void TearDown() override { DefaultProjection = PlainProjection; }
+
+ private:
+  testing::StyleTablesGuard tables_;
 };
 
 TEST_F(DefaultProjectionTest, SetRefusesCodesAboveMercator) {

@@ -7,10 +7,12 @@
 
 #include "context/style_exports.h"
 #include "render/label_fonts.h"
-#include "render/render_test_support.h"
+#include "testing/render_fixture.h"
 
-namespace brinvel::render_test {
+namespace brinvel {
 namespace {
+
+using namespace testing;
 
 struct Ink {
   int left = INT_MAX, top = INT_MAX, right = INT_MIN, bottom = INT_MIN;  // inclusive
@@ -63,7 +65,7 @@ using LabelTest = RenderTest;
 
 TEST_F(LabelTest, AreaLabelIsCentredByItsMeasuredExtent) {
   PolygonStyles[0] = Invisible();
-  builder_.Add(ObjectCategory::Area, 0, {{30, 20}, {70, 20}, {70, 60}, {30, 60}}, "HHHH");
+  Add(ObjectCategory::Area, 0, {{30, 20}, {70, 20}, {70, 60}, {30, 60}}, "HHHH");
   ASSERT_TRUE(Draw());
   const DisplayRecord& d = Display(ObjectCategory::Area, 0);
   ASSERT_EQ(d.labelVisible, 1);
@@ -85,7 +87,7 @@ TEST_F(LabelTest, AreaLabelIsCentredByItsMeasuredExtent) {
 TEST_F(LabelTest, EdgeLabelStartsAtTheAnchorAndFollowsTheEdge) {
   PolygonStyles[0] = Invisible();
   PolygonStyles[0].labelOnEdge = 1;
-  builder_.Add(ObjectCategory::Area, 0, {{20, 30}, {90, 30}, {90, 70}}, "HHHH");
+  Add(ObjectCategory::Area, 0, {{20, 30}, {90, 30}, {90, 70}}, "HHHH");
   ASSERT_TRUE(Draw());
   const DisplayRecord& d = Display(ObjectCategory::Area, 0);
   EXPECT_EQ(d.labelX, 20);
@@ -102,7 +104,7 @@ TEST_F(LabelTest, EdgeLabelStartsAtTheAnchorAndFollowsTheEdge) {
 // Anchors and angles that the passes store, from the first edge.
 TEST_F(LabelTest, EdgeAnchorsOfPolylinesAndEdgePolygons) {
   struct Case {
-    Pt p1, p2;
+    Point p1, p2;
     int32_t angle, x, y;
   };
   const Case cases[] = {
@@ -116,13 +118,13 @@ TEST_F(LabelTest, EdgeAnchorsOfPolylinesAndEdgePolygons) {
   PolygonStyles[0] = Invisible();
   PolygonStyles[0].labelOnEdge = 1;
   for (const Case& c : cases) {
-    builder_.Add(ObjectCategory::Polyline, 0, {c.p1, c.p2, {50, 50}}, "x");
-    builder_.Add(ObjectCategory::Area, 0, {c.p1, c.p2, {50, 50}}, "x");
+    Add(ObjectCategory::Polyline, 0, {c.p1, c.p2, {50, 50}}, "x");
+    Add(ObjectCategory::Area, 0, {c.p1, c.p2, {50, 50}}, "x");
   }
   ASSERT_TRUE(Draw());
   for (int i = 0; i < int(std::size(cases)); ++i) {
     for (ObjectCategory cat : {ObjectCategory::Polyline, ObjectCategory::Area}) {
-      SCOPED_TRACE(testing::Message() << "case " << i << " category " << int(cat));
+      SCOPED_TRACE(::testing::Message() << "case " << i << " category " << int(cat));
       const DisplayRecord& d = Display(cat, i);
       EXPECT_EQ(d.labelVisible, 1);
       EXPECT_EQ(d.labelAngle, cases[i].angle);
@@ -134,7 +136,7 @@ TEST_F(LabelTest, EdgeAnchorsOfPolylinesAndEdgePolygons) {
 
 TEST_F(LabelTest, PolylineLabelAt450RisesToTheRight) {
   PolylineStyles[0] = Invisible();
-  builder_.Add(ObjectCategory::Polyline, 0, {{20, 70}, {70, 20}}, "HHHHHH");
+  Add(ObjectCategory::Polyline, 0, {{20, 70}, {70, 20}}, "HHHHHH");
   ASSERT_TRUE(Draw());
   EXPECT_EQ(Display(ObjectCategory::Polyline, 0).labelAngle, 450);
   const Ink ink = InkOf(bitmap_);
@@ -152,8 +154,8 @@ TEST_F(LabelTest, PolylineLabelAt450RisesToTheRight) {
 TEST_F(LabelTest, DetailLabelIsLevelAndCentred) {
   PolygonStyles[0] = Invisible();
   map_.AllLevels = 1;
-  builder_.Add(ObjectCategory::Detail, 0, {{30, 20}, {70, 20}, {70, 60}, {30, 60}}, "HHHH");
-  builder_.Install(map_, 0);
+  Add(ObjectCategory::Detail, 0, {{30, 20}, {70, 20}, {70, 60}, {30, 60}}, "HHHH");
+  Install();
   map_.DetailDisplay[0][0].labelAngle = 450;
   bitmap_.Canvas()->Clear(kBackground);
   ASSERT_TRUE(Redraw());
@@ -168,8 +170,8 @@ TEST_F(LabelTest, DetailLabelIsLevelAndCentred) {
 
 TEST_F(LabelTest, NoDetailLabelAtDrawingLevelSeven) {
   PolygonStyles[0] = Invisible();
-  builder_.Add(ObjectCategory::Detail, 0, {{30, 20}, {70, 20}, {70, 60}, {30, 60}}, "HHHH");
-  builder_.Install(map_, 0);
+  Add(ObjectCategory::Detail, 0, {{30, 20}, {70, 20}, {70, 60}, {30, 60}}, "HHHH");
+  Install();
   map_.DetailDisplay[0][0].labelVisible = 1;  // as an earlier drawing left it
   map_.DetailDisplay[0][0].labelX = 50;
   map_.DetailDisplay[0][0].labelY = 40;
@@ -189,15 +191,15 @@ TEST_F(LabelTest, VisibilityFollowsLabelLevelAndScaleLevel) {
   };
   const Case cases[] = {{3, 3, false}, {3, 4, true}, {0, 1, true}, {12, 13, true}, {13, 13, false}};
   for (const Case& c : cases) {
-    SCOPED_TRACE(testing::Message() << "labelLevel " << c.labelLevel << " scale " << c.scaleLevel);
-    builder_ = LevelBuilder();
+    SCOPED_TRACE(::testing::Message() << "labelLevel " << c.labelLevel << " scale " << c.scaleLevel);
+    builder_ = MapBuilder();
     for (TypeStyle* row : {&PolygonStyles[0], &PolylineStyles[0], &PoiStyles[0]}) {
       *row = Invisible();
       row->labelLevel = uint8_t(c.labelLevel);
     }
-    builder_.Add(ObjectCategory::Area, 0, {{30, 20}, {70, 20}, {70, 60}}, "a");
-    builder_.Add(ObjectCategory::Polyline, 0, {{30, 20}, {70, 20}}, "p");
-    builder_.Poi(0, {40, 30}, "i");
+    Add(ObjectCategory::Area, 0, {{30, 20}, {70, 20}, {70, 60}}, "a");
+    Add(ObjectCategory::Polyline, 0, {{30, 20}, {70, 20}}, "p");
+    AddPoi(0, {40, 30}, "i");
     SetView(1.0, c.scaleLevel);
     ASSERT_TRUE(Draw());
     EXPECT_EQ(Display(ObjectCategory::Area, 0).labelVisible == 1, c.visible);
@@ -213,9 +215,9 @@ TEST_F(LabelTest, EmptyLabels) {
   PolylineStyles[0] = Invisible();
   PoiStyles[0] = Invisible();
   PoiStyles[0].width = 99;  // no such icon: nothing of the POI shows
-  builder_.Add(ObjectCategory::Area, 0, {{30, 20}, {70, 20}, {70, 60}});
-  builder_.Add(ObjectCategory::Polyline, 0, {{30, 20}, {70, 20}});
-  builder_.Poi(0, {40, 30});
+  Add(ObjectCategory::Area, 0, {{30, 20}, {70, 20}, {70, 60}});
+  Add(ObjectCategory::Polyline, 0, {{30, 20}, {70, 20}});
+  AddPoi(0, {40, 30});
   ASSERT_TRUE(Draw());
   EXPECT_EQ(Display(ObjectCategory::Area, 0).labelVisible, 0);
   EXPECT_EQ(Display(ObjectCategory::Polyline, 0).labelVisible, 0);
@@ -230,7 +232,7 @@ TEST_F(LabelTest, LabelSizeGrowsWithTheScaleLevel) {
   PoiStyles[0] = Invisible();
   PoiStyles[0].width = 99;
   PoiStyles[0].fontSize = 5;
-  builder_.Poi(0, {10, 10}, "HHH");
+  AddPoi(0, {10, 10}, "HHH");
   SetView(1.0, 1);
   ASSERT_TRUE(Draw());
   const Ink small = InkOf(bitmap_);
@@ -250,8 +252,8 @@ TEST_F(LabelTest, ConsecutiveLabelsKeepTheirOwnColours) {
     PoiStyles[row].fontSize = 20;
     PoiStyles[row].labelColor = row == 0 ? kRed : kBlue;
   }
-  builder_.Poi(0, {5, 2}, "HH");
-  builder_.Poi(1, {5, 42}, "HH");
+  AddPoi(0, {5, 2}, "HH");
+  AddPoi(1, {5, 42}, "HH");
   ASSERT_TRUE(Draw());
   int red[2] = {0, 0}, blue[2] = {0, 0};
   for (int y = 0; y < 80; ++y)
@@ -271,7 +273,7 @@ TEST_F(LabelTest, RowFontFieldsShapeTheText) {
   PoiStyles[0].width = 99;
   PoiStyles[0].fontSize = 14;
   PoiStyles[0].fontWeight = 400;
-  builder_.Poi(0, {5, 20}, "HHHH");
+  AddPoi(0, {5, 20}, "HHHH");
   auto inkCount = [&] {
     int n = 0;
     for (int y = 0; y < 80; ++y)
@@ -299,7 +301,7 @@ TEST_F(LabelTest, FontFaceOutsideTheThreeDrawsWithTheFirst) {
   PoiStyles[0] = Invisible();
   PoiStyles[0].width = 99;
   PoiStyles[0].fontSize = 14;
-  builder_.Poi(0, {5, 20}, "Label");
+  AddPoi(0, {5, 20}, "Label");
   ASSERT_TRUE(Draw());
   std::vector<COLORREF> face0;
   for (int y = 0; y < 80; ++y)
@@ -335,10 +337,10 @@ TEST_F(LabelTest, UnrenderableFontSizeSkipsOnlyItsOwnLabels) {
   PolylineStyles[0].fontSize = PoiStyles[row].fontSize;
   PolylineStyles[0].fontWeight = PoiStyles[row].fontWeight;
   auto build = [&](bool poiLabels) {
-    builder_ = LevelBuilder();
-    builder_.Poi(row, {10, 10}, poiLabels ? "Cafe" : "");
-    builder_.Add(ObjectCategory::Polyline, 0, {{10, 50}, {90, 50}}, "Road");
-    builder_.Poi(row, {50, 30}, poiLabels ? "Bar" : "");
+    builder_ = MapBuilder();
+    AddPoi(row, {10, 10}, poiLabels ? "Cafe" : "");
+    Add(ObjectCategory::Polyline, 0, {{10, 50}, {90, 50}}, "Road");
+    AddPoi(row, {50, 30}, poiLabels ? "Bar" : "");
   };
   build(false);
   ASSERT_TRUE(Draw());
@@ -370,4 +372,4 @@ TEST_F(LabelTest, UnrenderableFontSizeSkipsOnlyItsOwnLabels) {
 }
 
 }  // namespace
-}  // namespace brinvel::render_test
+}  // namespace brinvel

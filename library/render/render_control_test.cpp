@@ -6,11 +6,16 @@
 #include <stdexcept>
 #include <vector>
 
-#include "Brinvel.h"
-#include "render/render_test_support.h"
+#include "testing/render_fixture.h"
 
-namespace brinvel::render_test {
+namespace brinvel {
 namespace {
+
+using namespace testing;
+
+struct Pt {
+  int x, y;
+};
 
 // Records, at every call, which of the probe pixels are already drawn and
 // whether the canvas is locked; can set the abort byte or throw at a call.
@@ -44,14 +49,14 @@ class ControlTest : public RenderTest {
     PolygonStyles[0] = Style(kGreen, kGreen, 1);
     const int sizes[] = {4, 39, 15, 28, 4};
     for (int i = 0; i < 5; ++i) {
-      std::vector<Pt> points{{10 + 15 * i, 10}, {20 + 15 * i, 10}, {20 + 15 * i, 20}};
+      Points points{{10 + 15 * i, 10}, {20 + 15 * i, 10}, {20 + 15 * i, 20}};
       while (int(points.size()) < sizes[i]) points.push_back({10 + 15 * i, 20});
-      builder_.Add(ObjectCategory::Area, 0, points);
+      Add(ObjectCategory::Area, 0, points);
       probe_.probes.push_back({12 + 15 * i, 10});
     }
   }
   bool DrawWithProbe(int32_t dx = 0, int32_t dy = 0) {
-    builder_.Install(map_, 0);
+    Install();
     bitmap_.Canvas()->Clear(kBackground);
     probe_.bitmap = &bitmap_;
     probe_.abortFlag = &abort_;
@@ -82,11 +87,11 @@ TEST_F(ControlTest, EveryPassAndLabelSubPassCallsBack) {
   PolylineStyles[0] = Style(kBlue, kYellow, 8, 6);
   PoiStyles[0] = Style(0, 0, 0);
   map_.AllLevels = 1;  // detail polygons and their labels take part
-  builder_.Add(ObjectCategory::Area, 0, {{1, 1}, {5, 1}, {5, 5}});
-  builder_.Add(ObjectCategory::Detail, 0, {{1, 1}, {5, 1}, {5, 5}});
-  builder_.Add(ObjectCategory::Polyline, 0, {{1, 1}, {5, 1}});
+  Add(ObjectCategory::Area, 0, {{1, 1}, {5, 1}, {5, 5}});
+  Add(ObjectCategory::Detail, 0, {{1, 1}, {5, 1}, {5, 5}});
+  Add(ObjectCategory::Polyline, 0, {{1, 1}, {5, 1}});
   // 12 POIs of 9 words: of positions 0, 9, ..., 99 only 0 is a multiple of 100.
-  for (int i = 0; i < 12; ++i) builder_.Poi(0, {10 + i, 10});
+  for (int i = 0; i < 12; ++i) AddPoi(0, {10 + i, 10});
   ASSERT_TRUE(DrawWithProbe());
   // Passes 1 to 5 once each, the four label sub-passes once each at index 0.
   EXPECT_EQ(probe_.drawnAtCall.size(), 9u);
@@ -96,7 +101,7 @@ TEST_F(ControlTest, LabelPassCallsBackAtEveryHundredthObject) {
   PoiStyles[0] = Style(0, 0, 0);
   // 201 POIs: pass 5 calls at word positions 0, 900, 1800 (every 100th POI);
   // the POI label sub-pass at indexes 0, 100 and 200.
-  for (int i = 0; i < 201; ++i) builder_.Poi(0, {i % 100, i / 100});
+  for (int i = 0; i < 201; ++i) AddPoi(0, {i % 100, i / 100});
   ASSERT_TRUE(DrawWithProbe());
   EXPECT_EQ(probe_.drawnAtCall.size(), 6u);
 }
@@ -112,7 +117,7 @@ TEST_F(ControlTest, AbortSetOnEntryDrawsNothingAndCallsNothing) {
 TEST_F(ControlTest, AbortDuringAPassStopsItAndEveryLaterPass) {
   BuildFiveAreas();
   PolylineStyles[0] = Style(kBlue, kBlue, 1);
-  builder_.Add(ObjectCategory::Polyline, 0, {{0, 60}, {99, 60}});
+  Add(ObjectCategory::Polyline, 0, {{0, 60}, {99, 60}});
   probe_.abortAtCall = 1;  // set in the callback before the object at word 100
   EXPECT_FALSE(DrawWithProbe());
   EXPECT_EQ(probe_.drawnAtCall.size(), 2u);
@@ -133,7 +138,7 @@ TEST_F(ControlTest, AbortSetDuringTheLastObjectStillFails) {
 
 TEST_F(ControlTest, LevelWithoutObjectsDrawsNothingAndSucceeds) {
   BuildFiveAreas();
-  builder_.Install(map_, 0);
+  Install();
   map_.CurrentLevel = 3;
   probe_.bitmap = &bitmap_;
   bitmap_.Canvas()->Clear(kBackground);
@@ -149,7 +154,7 @@ TEST_F(ControlTest, RefusedViewsDrawNothingAndLeaveNoScale) {
   const Case cases[] = {{0.0, 1.0}, {kPi, 0.0}, {0.0, 0.0}, {kPi, 1e-320}, {std::nan(""), 1.0}, {kPi, std::nan("")}};
   BuildFiveAreas();
   for (const Case& c : cases) {
-    SCOPED_TRACE(testing::Message() << c.baseScale << " / " << c.zoom);
+    SCOPED_TRACE(::testing::Message() << c.baseScale << " / " << c.zoom);
     probe_.drawnAtCall.clear();
     map_.BaseScale = c.baseScale;
     map_.Zoom = c.zoom;
@@ -174,8 +179,8 @@ TEST_F(ControlTest, ThrowingCallbackLeavesTheCanvasUnlockedAndNoObjectAlive) {
   PolygonStyles[0] = Style(kGreen, kGreen, 1);
   PolygonStyles[0].labelLevel = 0;
   PoiStyles[0] = Style(0, 0, 0);
-  for (int i = 0; i < 3; ++i) builder_.Add(ObjectCategory::Area, 0, {{1, 1}, {5, 1}, {5, 5}}, "a");
-  for (int i = 0; i < 101; ++i) builder_.Poi(0, {i % 50, 40}, "p", true);
+  for (int i = 0; i < 3; ++i) Add(ObjectCategory::Area, 0, {{1, 1}, {5, 1}, {5, 5}}, "a");
+  for (int i = 0; i < 101; ++i) AddPoi(0, {i % 50, 40}, "p", true);
   // Calls: area pass; POI pass at POIs 0 and 100 (the first selected boxes
   // drawn by then); area label sub-pass; POI label sub-pass at 0 and 100.
   for (int throwAt : {0, 1, 2, 3, 4, 5}) {
@@ -188,27 +193,13 @@ TEST_F(ControlTest, ThrowingCallbackLeavesTheCanvasUnlockedAndNoObjectAlive) {
   }
 }
 
-TEST_F(ControlTest, ExportReturnsZeroForNullMapAndForAThrowingCallback) {
-  EXPECT_EQ(DrawMap(nullptr, &bitmap_, 0, 0, nullptr, nullptr, &abort_), 0);
-  BuildFiveAreas();
-  builder_.Install(map_, 0);
-  probe_.bitmap = &bitmap_;
-  probe_.throwAtCall = 0;
-  EXPECT_EQ(DrawMap(reinterpret_cast<BrinvelHandle>(&map_), &bitmap_, 0, 0, &ProgressProbe::Callback, &probe_,
-                    &abort_),
-            0);
-  EXPECT_EQ(bitmap_.Canvas()->LockCount(), 0);
-  EXPECT_EQ(probe_.drawnAtCall.size(), 1u);
-}
-
 TEST_F(ControlTest, NullAbortAddressIsNeverSet) {
   BuildFiveAreas();
-  builder_.Install(map_, 0);
+  Install();
   bitmap_.Canvas()->Clear(kBackground);
   EXPECT_TRUE(RenderMap(map_, bitmap_, 0, 0, TNotifyEvent{}, nullptr));
   EXPECT_NE(At(72, 10), kBackground);
-  EXPECT_EQ(DrawMap(reinterpret_cast<BrinvelHandle>(&map_), nullptr, 0, 0, nullptr, nullptr, &abort_), 0);
 }
 
 }  // namespace
-}  // namespace brinvel::render_test
+}  // namespace brinvel

@@ -25,7 +25,7 @@ TEST(PanWindowsTest, StripsOfAPan) {
   for (const PanCase& c : cases) {
     PixelWindow columns, rows;
     PanWindows(c.width, c.height, c.dx, c.dy, &columns, &rows);
-    SCOPED_TRACE(testing::Message() << "dx " << c.dx << " dy " << c.dy);
+    SCOPED_TRACE(::testing::Message() << "dx " << c.dx << " dy " << c.dy);
     EXPECT_EQ(columns.left, c.columns.left);
     EXPECT_EQ(columns.top, c.columns.top);
     EXPECT_EQ(columns.right, c.columns.right);
@@ -105,7 +105,7 @@ TEST(EdgeAnchorTest, AnglesAndAnchors) {
   };
   for (const EdgeCase& c : cases) {
     const LabelAnchor a = EdgeAnchor(c.p1, c.p2);
-    SCOPED_TRACE(testing::Message() << "(" << c.p1.x << "," << c.p1.y << ")->(" << c.p2.x << "," << c.p2.y << ")");
+    SCOPED_TRACE(::testing::Message() << "(" << c.p1.x << "," << c.p1.y << ")->(" << c.p2.x << "," << c.p2.y << ")");
     EXPECT_EQ(a.angle, c.angle);
     EXPECT_EQ(a.x, c.anchor.x);
     EXPECT_EQ(a.y, c.anchor.y);

@@ -11,10 +11,13 @@
 #include "opening/open_map.h"
 #include "projection/projection.h"
 #include "projection/view.h"
-#include "render/render_test_support.h"
+#include "testing/real_maps.h"
+#include "testing/render_fixture.h"
 
-namespace brinvel::render_test {
+namespace brinvel {
 namespace {
+
+using namespace testing;
 
 std::vector<COLORREF> Pixels(const TBitmap& b) {
   std::vector<COLORREF> pixels;
@@ -74,13 +77,13 @@ class PanTest : public RenderTest {
     PolylineStyles[1].penStyle = int32_t(PS_DASH);
     PoiStyles[0] = Style(0, 0, 0);
     PoiStyles[0].labelLevel = 0;
-    builder_.Add(ObjectCategory::Area, 0, {{-40, -30}, {80, -30}, {140, 40}, {60, 120}, {-40, 60}}, "Forest");
-    builder_.Add(ObjectCategory::Area, 1, {{90, 55}, {110, 55}, {110, 75}, {90, 75}});
-    builder_.Add(ObjectCategory::Polyline, 0, {{-30, 50}, {130, 50}}, "Road");
-    builder_.Add(ObjectCategory::Polyline, 1, {{70, -20}, {60, 100}});
-    builder_.Poi(0, {40, 25}, "Well");   // in the middle whatever the pan
-    builder_.Poi(0, {-10, 60}, "Well");  // uncovered by pans to the right
-    builder_.Poi(0, {108, 30}, "", true);  // uncovered by pans to the left
+    Add(ObjectCategory::Area, 0, {{-40, -30}, {80, -30}, {140, 40}, {60, 120}, {-40, 60}}, "Forest");
+    Add(ObjectCategory::Area, 1, {{90, 55}, {110, 55}, {110, 75}, {90, 75}});
+    Add(ObjectCategory::Polyline, 0, {{-30, 50}, {130, 50}}, "Road");
+    Add(ObjectCategory::Polyline, 1, {{70, -20}, {60, 100}});
+    AddPoi(0, {40, 25}, "Well");   // in the middle whatever the pan
+    AddPoi(0, {-10, 60}, "Well");  // uncovered by pans to the right
+    AddPoi(0, {108, 30}, "", true);  // uncovered by pans to the left
   }
 
   // Draws the whole view, scrolls it by (dx, dy), moves the origin along and
@@ -124,7 +127,7 @@ TEST_F(PanTest, PanRepaintsItsStripsAndNothingElse) {
     int dx, dy;
   } cases[] = {{20, 0}, {-20, 0}, {0, 15}, {0, -15}, {-15, -10}, {15, 10}, {1, 0}, {0, 100}};
   for (const Case& c : cases) {
-    SCOPED_TRACE(testing::Message() << "dx " << c.dx << " dy " << c.dy);
+    SCOPED_TRACE(::testing::Message() << "dx " << c.dx << " dy " << c.dy);
     const PanResult r = Pan(c.dx, c.dy);
     EXPECT_EQ(r.outsideChanged, 0);
     EXPECT_EQ(r.insideDiffers, 0);
@@ -142,10 +145,10 @@ TEST_F(PanTest, MarksReachingIntoAStripAreDrawnAsInAFullDrawing) {
   PolylineStyles[1] = Style(kBlue, kBlue, 1);
   PolylineStyles[1].penStyle = int32_t(PS_DASH);
   PoiStyles[0] = Style(0, 0, 0);
-  builder_.Add(ObjectCategory::Polyline, 0, {{97, -10}, {97, 90}});          // pixel column 77 after the pan
-  builder_.Add(ObjectCategory::Polyline, 0, {{-10, 81}, {120, 81}});         // pixel row 61 after the pan
-  builder_.Add(ObjectCategory::Polyline, 1, {{25, 28}, {60, 28}, {110, 90}});  // dashes run on into the strips
-  builder_.Poi(0, {95, 40}, "", true);                                 // pixel 75, 20 after the pan
+  Add(ObjectCategory::Polyline, 0, {{97, -10}, {97, 90}});          // pixel column 77 after the pan
+  Add(ObjectCategory::Polyline, 0, {{-10, 81}, {120, 81}});         // pixel row 61 after the pan
+  Add(ObjectCategory::Polyline, 1, {{25, 28}, {60, 28}, {110, 90}});  // dashes run on into the strips
+  AddPoi(0, {95, 40}, "", true);                                 // pixel 75, 20 after the pan
   const PanResult r = Pan(-20, -15);
   EXPECT_EQ(r.outsideChanged, 0);
   EXPECT_EQ(r.insideDiffers, 0);
@@ -183,7 +186,7 @@ TEST_F(PanTest, StripClipIsLiftedOnEveryWayOut) {
 // strips and the host's clip meet, and the host's clip is in force after it.
 TEST_F(PanTest, HostClipIsNarrowedForThePanAndThenRestored) {
   BuildScene();
-  builder_.Install(map_, 0);
+  Install();
   HDC dc = bitmap_.Canvas()->Handle();
   HRGN hostClip = CreateRectRgn(0, 0, 50, 80);  // the left half
   SelectClipRgn(dc, hostClip);
@@ -207,8 +210,8 @@ TEST_F(PanTest, HostClipIsNarrowedForThePanAndThenRestored) {
 // strips whose wide pens, icons or selection boxes reach in are drawn too,
 // so no seam is left where the strip meets the kept part.
 TEST_F(PanTest, RealMapPanKeepsEverythingOutsideItsStrips) {
-  const std::filesystem::path source = std::filesystem::path(LORIX_TESTDATA_DIR) / "mapsoft2_n37-075.mp";
-  if (!std::filesystem::exists(source)) GTEST_SKIP() << source << " is absent";
+  const std::filesystem::path source = RealMap("mapsoft2_n37-075.mp");
+  if (!std::filesystem::exists(source)) GTEST_SKIP() << RealMapsAbsent(source);
   char name[1024] = {};
   char copyright[1024] = {};
   double west = 0, south = 0, east = 0, north = 0;
@@ -236,7 +239,7 @@ TEST_F(PanTest, RealMapPanKeepsEverythingOutsideItsStrips) {
     int dx, dy;
   } cases[] = {{100, 0}, {-100, 0}, {0, 80}, {-60, 40}, {70, -50}};
   for (const Case& c : cases) {
-    SCOPED_TRACE(testing::Message() << "dx " << c.dx << " dy " << c.dy);
+    SCOPED_TRACE(::testing::Message() << "dx " << c.dx << " dy " << c.dy);
     bitmap.Canvas()->Clear(kPaper);
     drawAt(ox, oy, 0, 0);
     ScrollAsHost(bitmap, c.dx, c.dy, kPaper);
@@ -273,4 +276,4 @@ TEST_F(PanTest, RealMapPanKeepsEverythingOutsideItsStrips) {
 }
 
 }  // namespace
-}  // namespace brinvel::render_test
+}  // namespace brinvel

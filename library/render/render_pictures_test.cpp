@@ -16,6 +16,7 @@
 #include "projection/projection.h"
 #include "projection/view.h"
 #include "render/render_map.h"
+#include "testing/real_maps.h"
 
 namespace brinvel {
 namespace {
@@ -56,8 +57,8 @@ int InkedPixels(const TBitmap& b) {
 class PicturesTest : public ::testing::TestWithParam<const char*> {};
 
 TEST_P(PicturesTest, DrawsTheMapAtAFewZooms) {
-  const std::filesystem::path source = std::filesystem::path(LORIX_TESTDATA_DIR) / GetParam();
-  if (!std::filesystem::exists(source)) GTEST_SKIP() << source << " is absent";
+  const std::filesystem::path source = testing::RealMap(GetParam());
+  if (!std::filesystem::exists(source)) GTEST_SKIP() << testing::RealMapsAbsent(source);
   const std::unique_ptr<MapContext> opened = Open(source.string());
   ASSERT_NE(opened, nullptr) << source;
   MapContext& map = *opened;

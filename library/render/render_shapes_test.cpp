@@ -2,18 +2,20 @@
 // icons and boxes, level gates, and records with too few vertices.
 #include <gtest/gtest.h>
 
-#include "render/render_test_support.h"
+#include "testing/render_fixture.h"
 
-namespace brinvel::render_test {
+namespace brinvel {
 namespace {
 
-const std::vector<Pt> kSquare{{10, 10}, {30, 10}, {30, 30}, {10, 30}};
+using namespace testing;
+
+const Points kSquare{{10, 10}, {30, 10}, {30, 30}, {10, 30}};
 
 using ShapesTest = RenderTest;
 
 TEST_F(ShapesTest, AreaPolygonFilledWithColor1OutlinedWithColor2) {
   PolygonStyles[0] = Style(kGreen, kBlue, 1);
-  builder_.Add(ObjectCategory::Area, 0, kSquare);
+  Add(ObjectCategory::Area, 0, kSquare);
   ASSERT_TRUE(Draw());
   EXPECT_EQ(At(20, 20), kGreen);
   EXPECT_EQ(At(10, 20), kBlue);
@@ -24,10 +26,10 @@ TEST_F(ShapesTest, AreaPolygonFilledWithColor1OutlinedWithColor2) {
 
 TEST_F(ShapesTest, SelectedPolygonsAreFilledRedAndKeepTheirOutline) {
   PolygonStyles[0] = Style(kGreen, kBlue, 1);
-  builder_.Add(ObjectCategory::Area, 0, kSquare, "", true);
-  builder_.Add(ObjectCategory::Area, 0, {{50, 10}, {70, 10}, {70, 30}, {50, 30}}, "", false);
+  Add(ObjectCategory::Area, 0, kSquare, "", true);
+  Add(ObjectCategory::Area, 0, {{50, 10}, {70, 10}, {70, 30}, {50, 30}}, "", false);
   map_.AllLevels = 1;
-  builder_.Add(ObjectCategory::Detail, 0, {{10, 50}, {30, 50}, {30, 70}, {10, 70}}, "", true);
+  Add(ObjectCategory::Detail, 0, {{10, 50}, {30, 50}, {30, 70}, {10, 70}}, "", true);
   ASSERT_TRUE(Draw());
   EXPECT_EQ(At(20, 20), kRed);
   EXPECT_EQ(At(10, 20), kBlue);
@@ -38,7 +40,7 @@ TEST_F(ShapesTest, SelectedPolygonsAreFilledRedAndKeepTheirOutline) {
 
 TEST_F(ShapesTest, WideOutlineAndPenStyleComeFromTheRow) {
   PolygonStyles[0] = Style(kGreen, kBlue, 5);
-  builder_.Add(ObjectCategory::Area, 0, {{20, 20}, {60, 20}, {60, 60}, {20, 60}});
+  Add(ObjectCategory::Area, 0, {{20, 20}, {60, 20}, {60, 60}, {20, 60}});
   ASSERT_TRUE(Draw());
   EXPECT_EQ(At(40, 18), kBlue);  // a 5-pixel outline reaches two pixels out
   EXPECT_EQ(At(40, 22), kBlue);
@@ -52,10 +54,10 @@ TEST_F(ShapesTest, PolylineOuterAndInnerLines) {
   };
   const Case cases[] = {{8, 6, true}, {1, 1, false}, {3, 1, true}, {2, 1, false}, {4, 2, true}};
   for (const Case& c : cases) {
-    SCOPED_TRACE(testing::Message() << c.width << "/" << c.innerWidth);
-    builder_ = LevelBuilder();
+    SCOPED_TRACE(::testing::Message() << c.width << "/" << c.innerWidth);
+    builder_ = MapBuilder();
     PolylineStyles[0] = Style(kBlue, kYellow, c.width, c.innerWidth);
-    builder_.Add(ObjectCategory::Polyline, 0, {{10, 40}, {90, 40}});
+    Add(ObjectCategory::Polyline, 0, {{10, 40}, {90, 40}});
     ASSERT_TRUE(Draw());
     EXPECT_EQ(Display(ObjectCategory::Polyline, 0).innerLine, c.inner ? 1 : 0);
     EXPECT_EQ(CountInColumn(50, kYellow) > 0, c.inner);
@@ -68,7 +70,7 @@ TEST_F(ShapesTest, PolylineOuterAndInnerLines) {
 
 TEST_F(ShapesTest, SelectedPolylineHasRedOuterAndInnerLines) {
   PolylineStyles[0] = Style(kBlue, kYellow, 8, 6);
-  builder_.Add(ObjectCategory::Polyline, 0, {{10, 40}, {90, 40}}, "", true);
+  Add(ObjectCategory::Polyline, 0, {{10, 40}, {90, 40}}, "", true);
   ASSERT_TRUE(Draw());
   EXPECT_EQ(CountInColumn(50, kBlue), 0);
   EXPECT_EQ(CountInColumn(50, kYellow), 0);
@@ -78,7 +80,7 @@ TEST_F(ShapesTest, SelectedPolylineHasRedOuterAndInnerLines) {
 
 TEST_F(ShapesTest, PoiIconIsCentredOnItsPoint) {
   PoiStyles[0] = Style(0, 0, 1);  // width is the icon index
-  builder_.Poi(0, {50, 40});
+  AddPoi(0, {50, 40});
   ASSERT_TRUE(Draw());
   // The icon's block spans columns and rows 6..9 of an icon drawn from (42, 32).
   EXPECT_EQ(At(48, 38), kIconColor);
@@ -92,7 +94,7 @@ TEST_F(ShapesTest, PoiIconIsCentredOnItsPoint) {
 
 TEST_F(ShapesTest, SelectedPoiGetsAWhiteBoxWithARedBorderUnderItsIcon) {
   PoiStyles[0] = Style(0, 0, 0);
-  builder_.Poi(0, {50, 40}, "", true);
+  AddPoi(0, {50, 40}, "", true);
   ASSERT_TRUE(Draw());
   // 18 x 18 pixels: columns 41..58, rows 31..48.
   for (int i = 41; i <= 58; ++i) {
@@ -123,17 +125,17 @@ TEST_F(ShapesTest, MinLevelAgainstTheDrawingLevel) {
       {20, 1, 1, true}, {21, 1, 1, false}, {50, 13, 1, false},
   };
   for (const Case& c : cases) {
-    SCOPED_TRACE(testing::Message() << "minLevel " << c.minLevel << " scale " << c.scaleLevel);
-    builder_ = LevelBuilder();
+    SCOPED_TRACE(::testing::Message() << "minLevel " << c.minLevel << " scale " << c.scaleLevel);
+    builder_ = MapBuilder();
     PolygonStyles[0] = Style(kGreen, kGreen, 1);
     PolygonStyles[0].minLevel = c.minLevel;
     PolylineStyles[0] = Style(kBlue, kBlue, 3);
     PolylineStyles[0].minLevel = c.minLevel;
     PoiStyles[0] = Style(0, 0, 0);
     PoiStyles[0].minLevel = c.minLevel;
-    builder_.Add(ObjectCategory::Area, 0, kSquare);
-    builder_.Add(ObjectCategory::Polyline, 0, {{40, 60}, {90, 60}});
-    builder_.Poi(0, {70, 20});
+    Add(ObjectCategory::Area, 0, kSquare);
+    Add(ObjectCategory::Polyline, 0, {{40, 60}, {90, 60}});
+    AddPoi(0, {70, 20});
     SetView(1.0, c.scaleLevel);
     map_.AllLevels = c.allLevels;
     ASSERT_TRUE(Draw());
@@ -151,10 +153,10 @@ TEST_F(ShapesTest, DetailPolygonsOnlyAboveDrawingLevelSeven) {
   };
   const Case cases[] = {{7, 0, false}, {8, 0, true}, {1, 1, true}, {13, 0, true}};
   for (const Case& c : cases) {
-    SCOPED_TRACE(testing::Message() << "scale " << c.scaleLevel << " all " << int(c.allLevels));
-    builder_ = LevelBuilder();
+    SCOPED_TRACE(::testing::Message() << "scale " << c.scaleLevel << " all " << int(c.allLevels));
+    builder_ = MapBuilder();
     PolygonStyles[0] = Style(kYellow, kYellow, 1);
-    builder_.Add(ObjectCategory::Detail, 0, kSquare);
+    Add(ObjectCategory::Detail, 0, kSquare);
     SetView(1.0, c.scaleLevel);
     map_.AllLevels = c.allLevels;
     ASSERT_TRUE(Draw());
@@ -172,14 +174,14 @@ TEST_F(ShapesTest, RecordsWithTooFewVerticesDrawNothingAndTheWalkGoesOn) {
   PolylineStyles[0].labelLevel = 0;
   PoiStyles[0] = Style(0, 0, 0);
   PoiStyles[0].labelLevel = 0;
-  builder_.Add(ObjectCategory::Area, 0, {}, "a");
-  builder_.Add(ObjectCategory::Area, 0, {{50, 50}}, "b");
-  builder_.Add(ObjectCategory::Area, 0, kSquare, "c");
-  builder_.Add(ObjectCategory::Polyline, 0, {}, "d");
-  builder_.Add(ObjectCategory::Polyline, 0, {{50, 50}}, "e");
-  builder_.Add(ObjectCategory::Polyline, 0, {{40, 70}, {90, 70}}, "f");
-  builder_.AddRecord(ObjectCategory::Poi, 0, {0, 0, 0, 60, 20, 60, 20, 60, 20}, "g");
-  builder_.Poi(0, {80, 20}, "h");
+  Add(ObjectCategory::Area, 0, {}, "a");
+  Add(ObjectCategory::Area, 0, {{50, 50}}, "b");
+  Add(ObjectCategory::Area, 0, kSquare, "c");
+  Add(ObjectCategory::Polyline, 0, {}, "d");
+  Add(ObjectCategory::Polyline, 0, {{50, 50}}, "e");
+  Add(ObjectCategory::Polyline, 0, {{40, 70}, {90, 70}}, "f");
+  AddRecord(ObjectCategory::Poi, 0, {0, 0, 0, 60, 20, 60, 20, 60, 20}, "g");
+  AddPoi(0, {80, 20}, "h");
   ASSERT_TRUE(Draw());
   for (int i : {0, 1}) {
     EXPECT_EQ(Display(ObjectCategory::Area, i).labelVisible, 0);
@@ -204,10 +206,10 @@ TEST_F(ShapesTest, DetailPolygonWithOneVertexIsDrawnAndLabelledAtItsBoxCentre) {
   PolygonStyles[0] = Style(kGreen, kBlue, 1);
   PolygonStyles[0].labelLevel = 0;
   map_.AllLevels = 1;
-  builder_.Add(ObjectCategory::Detail, 0, {}, "a");
+  Add(ObjectCategory::Detail, 0, {}, "a");
   // One vertex at (50, 50) with a box from (40, 20) to (61, 31).
-  builder_.AddRecord(ObjectCategory::Detail, 0, {0, 1, 0, 40, 20, 61, 31, 50, 50}, "b");
-  builder_.Add(ObjectCategory::Detail, 0, kSquare, "c");
+  AddRecord(ObjectCategory::Detail, 0, {0, 1, 0, 40, 20, 61, 31, 50, 50}, "b");
+  Add(ObjectCategory::Detail, 0, kSquare, "c");
   ASSERT_TRUE(Draw());
   EXPECT_EQ(Display(ObjectCategory::Detail, 0).labelVisible, 0);
   const DisplayRecord& one = Display(ObjectCategory::Detail, 1);
@@ -224,9 +226,9 @@ TEST_F(ShapesTest, DetailPolygonWithOneVertexIsDrawnAndLabelledAtItsBoxCentre) {
 TEST_F(ShapesTest, RecordOverrunningItsStreamEndsTheWalk) {
   PolygonStyles[0] = Style(kGreen, kBlue, 1);
   PolygonStyles[0].labelLevel = 0;
-  builder_.Add(ObjectCategory::Area, 0, kSquare, "a");
-  builder_.AddRecord(ObjectCategory::Area, 0, {0, 1000, 0, 50, 50, 60, 60, 50, 50, 60, 60}, "b");
-  builder_.Install(map_, 0);
+  Add(ObjectCategory::Area, 0, kSquare, "a");
+  AddRecord(ObjectCategory::Area, 0, {0, 1000, 0, 50, 50, 60, 60, 50, 50, 60, 60}, "b");
+  Install();
   map_.AreaDisplay[0][1].labelVisible = 1;  // left over from an earlier drawing
   bitmap_.Canvas()->Clear(kBackground);
   ASSERT_TRUE(Redraw());
@@ -241,10 +243,10 @@ TEST_F(ShapesTest, RecordOverrunningItsStreamEndsTheWalk) {
 TEST_F(ShapesTest, PoiWithANegativeVertexWordEndsThePoiPass) {
   PoiStyles[0] = Style(0, 0, 0);
   PoiStyles[0].labelLevel = 0;
-  builder_.Poi(0, {20, 20}, "a");
-  builder_.AddRecord(ObjectCategory::Poi, 0, {0, -1, 0, 50, 20, 50, 20, 50, 20}, "b");
-  builder_.Poi(0, {80, 20}, "c");
-  builder_.Install(map_, 0);
+  AddPoi(0, {20, 20}, "a");
+  AddRecord(ObjectCategory::Poi, 0, {0, -1, 0, 50, 20, 50, 20, 50, 20}, "b");
+  AddPoi(0, {80, 20}, "c");
+  Install();
   for (int i : {1, 2}) map_.PoiDisplay[0][i].labelVisible = 1;  // left over from an earlier drawing
   bitmap_.Canvas()->Clear(kBackground);
   ASSERT_TRUE(Redraw());
@@ -258,7 +260,7 @@ TEST_F(ShapesTest, PoiWithANegativeVertexWordEndsThePoiPass) {
 
 TEST_F(ShapesTest, StyleRowOutsideTheTableUsesTheFallbackRow) {
   PolygonStyles[kPolygonStyleCount - 1] = Style(kYellow, kYellow, 1);
-  builder_.Add(ObjectCategory::Area, 60000, kSquare);
+  Add(ObjectCategory::Area, 60000, kSquare);
   ASSERT_TRUE(Draw());
   EXPECT_EQ(At(20, 20), kYellow);
 }
@@ -266,10 +268,10 @@ TEST_F(ShapesTest, StyleRowOutsideTheTableUsesTheFallbackRow) {
 TEST_F(ShapesTest, DrawnInStreamOrderSoLaterObjectsCoverEarlierOnes) {
   PolygonStyles[0] = Style(kGreen, kGreen, 1);
   PolygonStyles[1] = Style(kBlue, kBlue, 1);
-  builder_.Add(ObjectCategory::Area, 0, kSquare);
-  builder_.Add(ObjectCategory::Area, 1, {{20, 20}, {40, 20}, {40, 40}, {20, 40}});
+  Add(ObjectCategory::Area, 0, kSquare);
+  Add(ObjectCategory::Area, 1, {{20, 20}, {40, 20}, {40, 40}, {20, 40}});
   PolylineStyles[0] = Style(kYellow, kYellow, 3);
-  builder_.Add(ObjectCategory::Polyline, 0, {{0, 25}, {50, 25}});
+  Add(ObjectCategory::Polyline, 0, {{0, 25}, {50, 25}});
   ASSERT_TRUE(Draw());
   EXPECT_EQ(At(15, 15), kGreen);
   EXPECT_EQ(At(25, 28), kBlue);
@@ -277,4 +279,4 @@ TEST_F(ShapesTest, DrawnInStreamOrderSoLaterObjectsCoverEarlierOnes) {
 }
 
 }  // namespace
-}  // namespace brinvel::render_test
+}  // namespace brinvel

@@ -4,10 +4,12 @@
 
 #include <vector>
 
-#include "render/render_test_support.h"
+#include "testing/render_fixture.h"
 
-namespace brinvel::render_test {
+namespace brinvel {
 namespace {
+
+using namespace testing;
 
 using WindowsTest = RenderTest;
 
@@ -34,11 +36,11 @@ TEST_F(WindowsTest, PanRedrawsOnlyTheUncoveredStrips) {
   PolygonStyles[0] = Style(kGreen, kBlue, 1);
   const PanCase cases[] = {{5, 0, 0, 5, 0, 0}, {-5, -3, 95, 100, 77, 80}, {0, 6, 0, 0, 0, 6}};
   for (const PanCase& c : cases) {
-    SCOPED_TRACE(testing::Message() << "dx " << c.dx << " dy " << c.dy);
-    builder_ = LevelBuilder();
-    if (c.x1 > c.x0) builder_.Add(ObjectCategory::Area, 0, {{c.x0 + 1, 30}, {c.x1 - 1, 30}, {c.x1 - 1, 40}, {c.x0 + 1, 40}});
-    if (c.y1 > c.y0) builder_.Add(ObjectCategory::Area, 0, {{50, c.y0}, {60, c.y0}, {60, c.y1 - 1}, {50, c.y1 - 1}});
-    builder_.Add(ObjectCategory::Area, 0, {{30, 20}, {60, 20}, {60, 50}, {30, 50}});
+    SCOPED_TRACE(::testing::Message() << "dx " << c.dx << " dy " << c.dy);
+    builder_ = MapBuilder();
+    if (c.x1 > c.x0) Add(ObjectCategory::Area, 0, {{c.x0 + 1, 30}, {c.x1 - 1, 30}, {c.x1 - 1, 40}, {c.x0 + 1, 40}});
+    if (c.y1 > c.y0) Add(ObjectCategory::Area, 0, {{50, c.y0}, {60, c.y0}, {60, c.y1 - 1}, {50, c.y1 - 1}});
+    Add(ObjectCategory::Area, 0, {{30, 20}, {60, 20}, {60, 50}, {30, 50}});
     ASSERT_TRUE(Draw(c.dx, c.dy));
     EXPECT_EQ(ChangedOutside(bitmap_, c.x0, c.x1, c.y0, c.y1), 0);
     EXPECT_EQ(At(45, 35), kBackground);
@@ -60,12 +62,12 @@ TEST_F(WindowsTest, LabelsOutsideTheStripsAreNotRedrawn) {
   PolylineStyles[0].labelLevel = 0;
   PoiStyles[0] = Style(0, 0, 0);
   PoiStyles[0].labelLevel = 0;
-  builder_.Add(ObjectCategory::Area, 0, {{96, 30}, {99, 30}, {99, 40}}, "in");
-  builder_.Add(ObjectCategory::Area, 0, {{30, 20}, {60, 20}, {60, 50}}, "out");
-  builder_.Add(ObjectCategory::Polyline, 0, {{10, 78}, {40, 78}}, "in");
-  builder_.Add(ObjectCategory::Polyline, 0, {{10, 60}, {40, 60}}, "out");
-  builder_.Poi(0, {97, 10}, "in");
-  builder_.Poi(0, {50, 10}, "out");
+  Add(ObjectCategory::Area, 0, {{96, 30}, {99, 30}, {99, 40}}, "in");
+  Add(ObjectCategory::Area, 0, {{30, 20}, {60, 20}, {60, 50}}, "out");
+  Add(ObjectCategory::Polyline, 0, {{10, 78}, {40, 78}}, "in");
+  Add(ObjectCategory::Polyline, 0, {{10, 60}, {40, 60}}, "out");
+  AddPoi(0, {97, 10}, "in");
+  AddPoi(0, {50, 10}, "out");
   ASSERT_TRUE(Draw());
   for (ObjectCategory c : {ObjectCategory::Area, ObjectCategory::Polyline, ObjectCategory::Poi}) {
     EXPECT_EQ(Display(c, 0).labelVisible, 1);
@@ -85,17 +87,17 @@ TEST_F(WindowsTest, ZeroHighRowWindowStillTakesPart) {
   PolygonStyles[0] = Style(kGreen, kGreen, 1);
   PolygonStyles[0].labelLevel = 0;
   PolygonStyles[0].labelColor = kGreen;
-  builder_.Add(ObjectCategory::Area, 0, {{-10, -5}, {70, -5}, {70, 20}, {-10, 20}}, "crosses row 0");
-  builder_.Add(ObjectCategory::Area, 0, {{-10, 40}, {70, 40}, {70, 60}, {-10, 60}}, "below it");
+  Add(ObjectCategory::Area, 0, {{-10, -5}, {70, -5}, {70, 20}, {-10, 20}}, "crosses row 0");
+  Add(ObjectCategory::Area, 0, {{-10, 40}, {70, 40}, {70, 60}, {-10, 60}}, "below it");
   ASSERT_TRUE(Draw(5, 0));
   EXPECT_EQ(Display(ObjectCategory::Area, 0).labelVisible, 1);
   EXPECT_EQ(Display(ObjectCategory::Area, 1).labelVisible, 1);
   EXPECT_EQ(At(2, 10), kGreen);
   EXPECT_EQ(At(2, 50), kGreen);
   EXPECT_EQ(At(55, 10), kBackground);
-  builder_ = LevelBuilder();
-  builder_.Add(ObjectCategory::Area, 0, {{40, -5}, {70, -5}, {70, 20}, {40, 20}}, "crosses row 0");
-  builder_.Add(ObjectCategory::Area, 0, {{40, 40}, {70, 40}, {70, 60}, {40, 60}}, "below it");
+  builder_ = MapBuilder();
+  Add(ObjectCategory::Area, 0, {{40, -5}, {70, -5}, {70, 20}, {40, 20}}, "crosses row 0");
+  Add(ObjectCategory::Area, 0, {{40, 40}, {70, 40}, {70, 60}, {40, 60}}, "below it");
   ASSERT_TRUE(Draw(5, 0));
   EXPECT_EQ(Display(ObjectCategory::Area, 0).labelVisible, 1);
   EXPECT_EQ(Display(ObjectCategory::Area, 1).labelVisible, 0);
@@ -105,8 +107,8 @@ TEST_F(WindowsTest, ZeroHighRowWindowStillTakesPart) {
 // The window test includes the bitmap's right and bottom edges.
 TEST_F(WindowsTest, ObjectsTouchingTheFarEdgesAreDrawn) {
   PoiStyles[0] = Style(0, 0, 0);
-  builder_.Poi(0, {100, 40});   // on the right edge: its icon's left half shows
-  builder_.Poi(0, {101, 60});   // beyond it: not drawn even though its icon would reach in
+  AddPoi(0, {100, 40});   // on the right edge: its icon's left half shows
+  AddPoi(0, {101, 60});   // beyond it: not drawn even though its icon would reach in
   ASSERT_TRUE(Draw());
   EXPECT_EQ(At(98, 40), kIconColor);
   EXPECT_EQ(At(99, 39), kIconColor);
@@ -119,7 +121,7 @@ TEST_F(WindowsTest, ObjectsTouchingTheFarEdgesAreDrawn) {
 // so it is skipped. The next segment, with one end inside, is drawn.
 TEST_F(WindowsTest, SegmentLeftOfBothWindowsIsSkipped) {
   PolylineStyles[0] = Style(kBlue, kBlue, 20);
-  builder_.Add(ObjectCategory::Polyline, 0, {{-8, 10}, {-8, 50}, {60, 50}});
+  Add(ObjectCategory::Polyline, 0, {{-8, 10}, {-8, 50}, {60, 50}});
   ASSERT_TRUE(Draw());
   EXPECT_EQ(At(0, 30), kBackground);
   EXPECT_EQ(At(30, 50), kBlue);
@@ -131,7 +133,7 @@ TEST_F(WindowsTest, SegmentLeftOfBothWindowsIsSkipped) {
 // the column window: drawn, and cut at the strip's edge.
 TEST_F(WindowsTest, SegmentWithAnEndInsideIsDrawnUpToTheStripEdge) {
   PolylineStyles[0] = Style(kBlue, kBlue, 1);
-  builder_.Add(ObjectCategory::Polyline, 0, {{10, 40}, {50, 40}, {97, 40}});
+  Add(ObjectCategory::Polyline, 0, {{10, 40}, {50, 40}, {97, 40}});
   ASSERT_TRUE(Draw(-5, -3));
   EXPECT_EQ(At(30, 40), kBackground);
   EXPECT_EQ(At(94, 40), kBackground);
@@ -146,9 +148,9 @@ TEST_F(WindowsTest, OriginAndScaleApplyToWindowsAndVertices) {
   SetView(2.0, 1, 10, 5);
   PolygonStyles[0] = Style(kGreen, kGreen, 1);
   // Grid (-16, 0)..(-4, 20) is pixels (2, 5)..(8, 15): inside the strip of dx = 9.
-  builder_.Add(ObjectCategory::Area, 0, {{-16, 0}, {-4, 0}, {-4, 20}, {-16, 20}});
+  Add(ObjectCategory::Area, 0, {{-16, 0}, {-4, 0}, {-4, 20}, {-16, 20}});
   // Grid (20, 0)..(40, 20) is pixels (20, 5)..(30, 15): outside it.
-  builder_.Add(ObjectCategory::Area, 0, {{20, 0}, {40, 0}, {40, 20}, {20, 20}});
+  Add(ObjectCategory::Area, 0, {{20, 0}, {40, 0}, {40, 20}, {20, 20}});
   ASSERT_TRUE(Draw(9, 0));
   EXPECT_EQ(At(5, 10), kGreen);
   EXPECT_EQ(At(2, 5), kGreen);
@@ -158,4 +160,4 @@ TEST_F(WindowsTest, OriginAndScaleApplyToWindowsAndVertices) {
 }
 
 }  // namespace
-}  // namespace brinvel::render_test
+}  // namespace brinvel

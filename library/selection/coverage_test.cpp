@@ -4,13 +4,13 @@
 
 #include "projection/projection.h"
 #include "selection/coverage.h"
-#include "selection/test_map_builder.h"
+#include "testing/map_builder.h"
 
 namespace brinvel {
 namespace {
 
-using testmaps::HandMap;
-using testmaps::Points;
+using testing::MapBuilder;
+using testing::Points;
 
 Points Square(int32_t left, int32_t top, int32_t right, int32_t bottom) {
   return {{left, top}, {right, top}, {right, bottom}, {left, bottom}};
@@ -28,7 +28,7 @@ void SetPlainView(MapContext& map) {
 }
 
 TEST(PointInsideCoverage, TestsThePointAgainstTheViewsLevel) {
-  auto map = HandMap().Area(0, kCoverageTypeCode, Square(50, 50, 150, 150)).Build();
+  auto map = MapBuilder().Area(0, kCoverageTypeCode, Square(50, 50, 150, 150)).Build();
   SetPlainView(*map);
   struct Case {
     double lon, lat;
@@ -58,7 +58,7 @@ TEST(PointInsideCoverage, PointOnTheBoundaryCountsAsInside) {
       Square(0, 125, 200, 200),   // on the top edge
   };
   for (const Points& square : cases) {
-    auto map = HandMap().Area(0, kCoverageTypeCode, square).Build();
+    auto map = MapBuilder().Area(0, kCoverageTypeCode, square).Build();
     SetPlainView(*map);
     EXPECT_EQ(PointInsideCoverage(*map, 37.25, 55.875), 1) << square[2].first << " " << square[2].second;
   }
@@ -68,7 +68,7 @@ TEST(PointInsideCoverage, MercatorMapsUseTheMercatorOrdinate) {
   // Between 60 and 40 degrees north the Mercator ordinate of 40 lies about
   // 410 units below the plain one at 1000 units per degree.
   auto build = [](uint8_t projection) {
-    auto map = HandMap().Area(0, kCoverageTypeCode, Square(0, 20300, 100, 20500)).Build();
+    auto map = MapBuilder().Area(0, kCoverageTypeCode, Square(0, 20300, 100, 20500)).Build();
     map->West = 0.0;
     map->North = 60.0;
     map->CentreLat = 50.0;
@@ -83,7 +83,7 @@ TEST(PointInsideCoverage, MercatorMapsUseTheMercatorOrdinate) {
 }
 
 TEST(PointInsideCoverage, LevelWithoutCoverageFallsBackToTheHighestLevelWithSome) {
-  auto map = HandMap()
+  auto map = MapBuilder()
                  .Area(0, kCoverageTypeCode, Square(0, 0, 100, 100))
                  .Poi(1, 0x2f00, 10, 10)
                  .Area(2, kCoverageTypeCode, Square(100, 0, 200, 100))
@@ -110,12 +110,12 @@ TEST(PointInsideCoverage, LevelWithoutCoverageFallsBackToTheHighestLevelWithSome
 }
 
 TEST(PointInsideCoverage, NoAnswerWithoutScaleOrWithoutCoverage) {
-  auto covered = HandMap().Area(0, kCoverageTypeCode, Square(0, 0, 100, 100)).Build();
+  auto covered = MapBuilder().Area(0, kCoverageTypeCode, Square(0, 0, 100, 100)).Build();
   SetPlainView(*covered);
   covered->UnitsPerPixel = 0.0;
   EXPECT_EQ(PointInsideCoverage(*covered, 37.1, 55.95), 2);
 
-  auto bare = HandMap().Area(0, 0x1, Square(0, 0, 100, 100)).Build();
+  auto bare = MapBuilder().Area(0, 0x1, Square(0, 0, 100, 100)).Build();
   SetPlainView(*bare);
   EXPECT_EQ(PointInsideCoverage(*bare, 37.1, 55.95), 2);
 
@@ -127,7 +127,7 @@ TEST(PointInsideCoverage, NoAnswerWithoutScaleOrWithoutCoverage) {
 }
 
 TEST(PointInsideCoverage, EntriesThatNameNoRecordArePassedOver) {
-  auto map = HandMap()
+  auto map = MapBuilder()
                  .Area(0, kCoverageTypeCode, Square(0, 0, 100, 100))
                  .Area(0, kCoverageTypeCode, Square(0, 0, 100, 100))
                  .Build();

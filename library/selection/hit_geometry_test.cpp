@@ -8,12 +8,12 @@
 #include <string>
 #include <vector>
 
-#include "selection/test_map_builder.h"
+#include "testing/map_builder.h"
 
 namespace brinvel {
 namespace {
 
-using testmaps::Points;
+using testing::Points;
 
 struct RayCase {
   const char* name;
@@ -53,7 +53,7 @@ struct Ring {
   std::unique_ptr<MapContext> map;
   explicit Ring(const Points& points, double unitsPerPixel = 1.0, int32_t originX = 0,
                 int32_t originY = 0) {
-    map = testmaps::HandMap().Area(0, 0x1, points).Build();
+    map = testing::MapBuilder().Area(0, 0x1, points).Build();
     map->UnitsPerPixel = unitsPerPixel;
     map->OriginX = originX;
     map->OriginY = originY;

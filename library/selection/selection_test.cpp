@@ -6,14 +6,15 @@
 
 #include <string>
 
-#include "selection/selection_test_support.h"
+#include "projection/map_grid.h"
+#include "testing/selection_fixture.h"
 
 namespace brinvel {
 namespace {
 
-using namespace testmaps;
+using namespace testing;
 
-class Selection : public StyleTablesTest {};
+using Selection = SelectionTest;
 
 std::string PoiText(int32_t code, const std::string& name, const std::string& label = "") {
   char head[64];
@@ -33,7 +34,7 @@ TEST_F(Selection, PoiIsHitWithinSevenPixelsAndMissedAtEight) {
       {100, 92, false}, {107, 107, true},  {108, 93, false},
   };
   for (const PoiReach& c : cases) {
-    auto map = HandMap().Poi(0, kShop, 100, 100, "Магазин").Build();
+    auto map = MapBuilder().Poi(0, kShop, 100, 100, "Магазин").Build();
     EXPECT_EQ(Select(*map, c.x, c.y), c.hit ? 1 : 0) << c.x << "," << c.y;
     EXPECT_EQ(Text(), c.hit ? PoiText(kShop, PoiRow(kShop).typeName, "Магазин") : "") << c.x << "," << c.y;
     EXPECT_EQ(map->PoiDisplay[0][0].selected, c.hit ? 1 : 0);
@@ -42,7 +43,7 @@ TEST_F(Selection, PoiIsHitWithinSevenPixelsAndMissedAtEight) {
 }
 
 TEST_F(Selection, LaterOfTwoPoisWinsAndCountsAsAChangeEveryTime) {
-  auto map = HandMap().Poi(0, kShop, 100, 100, "first").Poi(0, kCafe, 103, 100, "second").Build();
+  auto map = MapBuilder().Poi(0, kShop, 100, 100, "first").Poi(0, kCafe, 103, 100, "second").Build();
   for (int call = 0; call < 2; ++call) {
     EXPECT_EQ(Select(*map, 101, 100), 1) << "call " << call;
     EXPECT_EQ(Text(), PoiText(kCafe, PoiRow(kCafe).typeName, "second"));
@@ -53,7 +54,7 @@ TEST_F(Selection, LaterOfTwoPoisWinsAndCountsAsAChangeEveryTime) {
 }
 
 TEST_F(Selection, ResultTellsWhetherTheSelectionChanged) {
-  auto map = HandMap().Poi(0, kShop, 100, 100).Build();
+  auto map = MapBuilder().Poi(0, kShop, 100, 100).Build();
   EXPECT_EQ(Select(*map, 100, 100), 1);
   EXPECT_EQ(Select(*map, 101, 101), 0);  // the same object again
   EXPECT_EQ(map->PoiDisplay[0][0].selected, 1);
@@ -65,7 +66,7 @@ TEST_F(Selection, ResultTellsWhetherTheSelectionChanged) {
 }
 
 TEST_F(Selection, SameIndexOnAnotherLevelIsAChange) {
-  auto map = HandMap().Poi(1, kShop, 100, 100).Poi(2, kShop, 100, 100).Build();
+  auto map = MapBuilder().Poi(1, kShop, 100, 100).Poi(2, kShop, 100, 100).Build();
   map->CurrentLevel = 1;
   EXPECT_EQ(Select(*map, 100, 100), 1);
   map->CurrentLevel = 2;
@@ -78,7 +79,7 @@ TEST_F(Selection, SameIndexOnAnotherLevelIsAChange) {
 }
 
 TEST_F(Selection, PoiWinsOverThePolylineUnderIt) {
-  auto map = HandMap().Polyline(0, kStreet, {{0, 100}, {200, 100}}, "Тверская").Poi(0, kShop, 100, 100).Build();
+  auto map = MapBuilder().Polyline(0, kStreet, {{0, 100}, {200, 100}}, "Тверская").Poi(0, kShop, 100, 100).Build();
   EXPECT_EQ(Select(*map, 100, 100), 1);
   EXPECT_EQ(map->Selected.Poi, 1);
   EXPECT_EQ(map->Selected.Polyline, 0);
@@ -105,10 +106,10 @@ TEST_F(Selection, PolylineReachGrowsWithHalfItsWidth) {
   };
   for (const LineReach& c : cases) {
     PolylineRow(kStreet).width = c.width;
-    auto map = HandMap().Polyline(0, kStreet, {{20, 100}, {180, 100}}).Build();
+    auto map = MapBuilder().Polyline(0, kStreet, {{20, 100}, {180, 100}}).Build();
     EXPECT_EQ(Select(*map, 60, 100 + c.distance), c.hit ? 1 : 0) << c.width << " " << c.distance;
     // Beyond an end the distance is measured to the end point.
-    auto again = HandMap().Polyline(0, kStreet, {{20, 100}, {180, 100}}).Build();
+    auto again = MapBuilder().Polyline(0, kStreet, {{20, 100}, {180, 100}}).Build();
     EXPECT_EQ(Select(*again, 180 + c.distance, 100), c.hit ? 1 : 0) << c.width << " " << c.distance;
   }
 }
@@ -116,7 +117,7 @@ TEST_F(Selection, PolylineReachGrowsWithHalfItsWidth) {
 TEST_F(Selection, PolylineHitTwiceKeepsItsIndexAndReportsNoChange) {
   // Two polylines cross at (100, 100): the later one wins; polylines take
   // only their last hit, so a repeat is no change.
-  auto map = HandMap()
+  auto map = MapBuilder()
                  .Polyline(0, kStreet, {{0, 100}, {200, 100}})
                  .Polyline(0, kStreet, {{100, 0}, {100, 200}})
                  .Build();
@@ -131,10 +132,10 @@ TEST_F(Selection, SegmentsOutsideTheBitmapOnOneSideAreNotMeasured) {
   // The first segment runs just left of the bitmap, within reach of a click
   // at x = 0, but both its ends lie beyond the left edge; the polyline's box
   // meets the bitmap through its second segment.
-  auto map = HandMap().Polyline(0, kStreet, {{-2, 190}, {-2, 10}, {50, 10}}).Build();
+  auto map = MapBuilder().Polyline(0, kStreet, {{-2, 190}, {-2, 10}, {50, 10}}).Build();
   EXPECT_EQ(Select(*map, 0, 100), 0);
   // A segment with one end inside is measured.
-  auto crossing = HandMap().Polyline(0, kStreet, {{-2, 190}, {1, 10}}).Build();
+  auto crossing = MapBuilder().Polyline(0, kStreet, {{-2, 190}, {1, 10}}).Build();
   EXPECT_EQ(Select(*crossing, 0, 100), 1);
 }
 
@@ -156,7 +157,7 @@ TEST_F(Selection, SegmentsOnTheRightOrBottomEdgeCountAsOutsideTheBitmap) {
       {"horizontal on the top edge", {{10, 0}, {190, 0}}, 100, 1, 1},
   };
   for (const Case& c : cases) {
-    auto map = HandMap().Polyline(0, kStreet, c.line).Build();
+    auto map = MapBuilder().Polyline(0, kStreet, c.line).Build();
     EXPECT_EQ(Select(*map, c.x, c.y), c.expected) << c.name;
   }
 }
@@ -169,9 +170,9 @@ TEST_F(Selection, ObjectsBesideTheBitmapAreNotSelectedByAClickBesideIt) {
   for (int32_t width : {200, 400}) {
     TBitmap bitmap(width, 200);
     char text[kTextBufferSize];
-    auto area = HandMap().Area(0, kTown, square).Build();
+    auto area = MapBuilder().Area(0, kTown, square).Build();
     EXPECT_EQ(SelectObjectsAt(*area, bitmap, 300, 100, text), width == 400 ? 1 : 0) << width;
-    auto line = HandMap().Polyline(0, kStreet, street).Build();
+    auto line = MapBuilder().Polyline(0, kStreet, street).Build();
     EXPECT_EQ(SelectObjectsAt(*line, bitmap, 300, 100, text), width == 400 ? 1 : 0) << width;
   }
 }
@@ -185,8 +186,8 @@ TEST_F(Selection, DetailPolygonsTakePartOnlyAboveDrawingLevel7) {
     bool detail;
   } cases[] = {{7, 0, false}, {8, 0, true}, {1, 1, true}};
   for (const Case& c : cases) {
-    auto map = HandMap().Area(0, kTown, block, "Квартал").Detail(0, kBuilding, house, "12", "ул. Ленина").Build();
-    HandMap::SetDrawingLevel(*map, c.drawingLevel);
+    auto map = MapBuilder().Area(0, kTown, block, "Квартал").Detail(0, kBuilding, house, "12", "ул. Ленина").Build();
+    MapBuilder::SetDrawingLevel(*map, c.drawingLevel);
     map->AllLevels = c.allLevels;
     EXPECT_EQ(Select(*map, 100, 100), 1);
     EXPECT_EQ(map->Selected.Detail, c.detail ? 1 : 0) << c.drawingLevel;
@@ -196,10 +197,10 @@ TEST_F(Selection, DetailPolygonsTakePartOnlyAboveDrawingLevel7) {
 
 TEST_F(Selection, StyleRowMinLevelAboveTheDrawingLevelIsPassedOver) {
   PoiRow(kShop).minLevel = 9;
-  auto map = HandMap().Poi(0, kShop, 100, 100).Build();
-  HandMap::SetDrawingLevel(*map, 8);
+  auto map = MapBuilder().Poi(0, kShop, 100, 100).Build();
+  MapBuilder::SetDrawingLevel(*map, 8);
   EXPECT_EQ(Select(*map, 100, 100), 0);
-  HandMap::SetDrawingLevel(*map, 9);
+  MapBuilder::SetDrawingLevel(*map, 9);
   EXPECT_EQ(Select(*map, 100, 100), 1);
 }
 
@@ -208,7 +209,7 @@ TEST_F(Selection, CoverageAndSelectionAreasAreNeverSelected) {
   ASSERT_EQ(PolygonRow(kCoverage).minLevel, 50);
   ASSERT_EQ(PolygonRow(0x4a).minLevel, 50);
   const Points square = {{0, 0}, {200, 0}, {200, 200}, {0, 200}};
-  auto map = HandMap().Area(0, kCoverage, square).Area(0, 0x4a, square).Build();
+  auto map = MapBuilder().Area(0, kCoverage, square).Area(0, 0x4a, square).Build();
   map->AllLevels = 1;
   EXPECT_EQ(Select(*map, 100, 100), 0);
   EXPECT_EQ(Text(), "");
@@ -217,7 +218,7 @@ TEST_F(Selection, CoverageAndSelectionAreasAreNeverSelected) {
 
 TEST_F(Selection, PolygonPointMustLieStrictlyInsideItsBox) {
   const Points triangle = {{20, 20}, {180, 20}, {20, 180}};
-  auto map = HandMap().Area(0, kTown, triangle).Build();
+  auto map = MapBuilder().Area(0, kTown, triangle).Build();
   EXPECT_EQ(Select(*map, 100, 100), 1);  // on the slanted edge: a hit
   EXPECT_EQ(Select(*map, 150, 150), 1);  // outside the triangle, inside the box
   EXPECT_EQ(map->Selected.Area, 0);
@@ -238,14 +239,14 @@ TEST_F(Selection, DescriptionListsDescriptionBeforeLabel) {
       {"", "", heading},
   };
   for (const Case& c : cases) {
-    auto map = HandMap().Detail(0, kBuilding, house, c.label, c.description).Build();
+    auto map = MapBuilder().Detail(0, kBuilding, house, c.label, c.description).Build();
     EXPECT_EQ(Select(*map, 100, 100), 1);
     EXPECT_EQ(Text(), c.text);
   }
 }
 
 TEST_F(Selection, UnknownTypeShowsTheFallbackNameWithItsOwnCode) {
-  auto map = HandMap().Poi(0, 0x7abc1, 100, 100).Build();
+  auto map = MapBuilder().Poi(0, 0x7abc1, 100, 100).Build();
   PoiStyles[kPoiStyleCount - 1].minLevel = 1;
   EXPECT_EQ(Select(*map, 100, 100), 1);
   EXPECT_EQ(Text(), PoiText(0x7abc1, PoiStyles[kPoiStyleCount - 1].typeName));
@@ -254,21 +255,21 @@ TEST_F(Selection, UnknownTypeShowsTheFallbackNameWithItsOwnCode) {
 TEST_F(Selection, LongDescriptionIsCutTo1023CharactersAndZeroFilled) {
   const std::string description(700, 'D');
   const std::string label(700, 'L');
-  auto map = HandMap().Detail(0, kBuilding, {{50, 50}, {150, 50}, {150, 150}, {50, 150}}, label, description).Build();
+  auto map = MapBuilder().Detail(0, kBuilding, {{50, 50}, {150, 50}, {150, 150}, {50, 150}}, label, description).Build();
   EXPECT_EQ(Select(*map, 100, 100), 1);
   const std::string heading = "Polygon\r\n" + std::string(PolygonRow(kBuilding).typeName) + " (0x13)";
   const std::string whole = heading + "\r\n" + description + "\r\n" + label;
   EXPECT_EQ(Text(), whole.substr(0, 1023));
   EXPECT_EQ(text_[1023], '\0');
   // A short text leaves zeros, not the old bytes, behind it.
-  auto shortMap = HandMap().Poi(0, kShop, 100, 100).Build();
+  auto shortMap = MapBuilder().Poi(0, kShop, 100, 100).Build();
   Select(*shortMap, 100, 100);
   EXPECT_EQ(std::string(text_ + Text().size(), sizeof text_ - Text().size()),
             std::string(sizeof text_ - Text().size(), '\0'));
 }
 
 TEST_F(Selection, ViewWithoutScaleKeepsTheMarks) {
-  auto map = HandMap().Poi(0, kShop, 100, 100).Build();
+  auto map = MapBuilder().Poi(0, kShop, 100, 100).Build();
   ASSERT_EQ(Select(*map, 100, 100), 1);
   map->BaseScale = 0.0;
   EXPECT_EQ(Select(*map, 150, 150), 0);
@@ -277,7 +278,7 @@ TEST_F(Selection, ViewWithoutScaleKeepsTheMarks) {
   EXPECT_EQ(map->Selected.Poi, 1);
   EXPECT_EQ(map->PoiDisplay[0][0].selected, 1);
   // A zoom of 0 has no scale either.
-  map->BaseScale = kUnitScaleBase;
+  map->BaseScale = kPi;  // the unit view's scale again
   map->Zoom = 0.0;
   EXPECT_EQ(Select(*map, 150, 150), 0);
   EXPECT_EQ(map->UnitsPerPixel, 0.0);
@@ -286,7 +287,7 @@ TEST_F(Selection, ViewWithoutScaleKeepsTheMarks) {
 
 TEST_F(Selection, ScaleAndOriginPlaceObjectsAndTheHitWindow) {
   // Zoom 0.5 gives 2 grid units per pixel; the origin shifts every pixel.
-  auto map = HandMap().Poi(0, kShop, 200, 200).Build();
+  auto map = MapBuilder().Poi(0, kShop, 200, 200).Build();
   map->Zoom = 0.5;
   map->OriginX = 10;
   map->OriginY = 20;
@@ -308,13 +309,13 @@ TEST_F(Selection, PoisOutsideTheBitmapAreNotSelected) {
       {201, 196, false},
   };
   for (const auto& c : cases) {
-    auto map = HandMap().Poi(0, kShop, c.poiX, 100).Build();
+    auto map = MapBuilder().Poi(0, kShop, c.poiX, 100).Build();
     EXPECT_EQ(Select(*map, c.clickX, 100), c.hit ? 1 : 0) << c.poiX;
   }
 }
 
 TEST_F(Selection, LevelOutsideTheMapSelectsNothingButClearsTheMark) {
-  auto map = HandMap().Poi(0, kShop, 100, 100).Build();
+  auto map = MapBuilder().Poi(0, kShop, 100, 100).Build();
   ASSERT_EQ(Select(*map, 100, 100), 1);
   map->CurrentLevel = 100;  // an empty map's level range
   EXPECT_EQ(Select(*map, 100, 100), 1);

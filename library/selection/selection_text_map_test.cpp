@@ -13,12 +13,12 @@
 #include "selection/coverage.h"
 #include "selection/selection.h"
 #include "selection/selection_text.h"
-#include "selection/test_map_builder.h"
+#include "testing/code_page.h"
 
 namespace brinvel {
 namespace {
 
-using testmaps::ToCp1251;
+using testing::ToCp1251;
 
 class OpenedDistrict : public ::testing::Test {
  protected:

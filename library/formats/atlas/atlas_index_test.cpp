@@ -18,36 +18,32 @@
 #include <vector>
 
 #include "context/type_styles.h"
-#include "formats/vector/unprivileged_child.h"
 #include "opening/open_map.h"
 #include "projection/projection.h"
-#include "selection/test_map_builder.h"
+#include "testing/code_page.h"
+#include "testing/file_bytes.h"
+#include "testing/map_builder.h"
+#include "testing/real_maps.h"
+#include "testing/style_tables_guard.h"
+#include "testing/temp_folder.h"
+#include "testing/unprivileged_child.h"
 
 namespace brinvel {
 namespace {
 
 namespace fs = std::filesystem;
-using testmaps::HandMap;
-using testmaps::Points;
-using testmaps::ToCp1251;
+using testing::MapBuilder;
+using testing::Points;
+using testing::ToCp1251;
 
 constexpr int32_t kBuilding = 0x13;
 
-std::string ReadAll(const fs::path& path) {
-  std::ifstream in(path, std::ios::binary);
-  return std::string(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
-}
+std::string ReadAll(const fs::path& path) { return testing::ReadText(path); }
 
+// Each test writes into a folder of its own; the default projection that a
+// test sets is put back.
 class AtlasIndex : public ::testing::Test {
  protected:
-  void SetUp() override {
-    dir_ = fs::temp_directory_path() /
-           ("atlas_test_" + std::to_string(::getpid()) + "_" +
-            ::testing::UnitTest::GetInstance()->current_test_info()->name());
-    fs::remove_all(dir_);
-    fs::create_directories(dir_);
-  }
-  void TearDown() override { fs::remove_all(dir_); }
 
   // Writes the index of map beside dir_/map.lxv and returns its text.
   std::string Index(const MapContext& map) {
@@ -62,26 +58,28 @@ class AtlasIndex : public ::testing::Test {
     return names;
   }
 
-  fs::path dir_;
+  testing::StyleTablesGuard tables_;
+  testing::TempFolder folder_{"atlas"};
+  const fs::path dir_ = folder_.path();
 };
 
 // Grid units are written unchanged when the map has no view.
-std::unique_ptr<MapContext> WithoutView(HandMap hand) {
+std::unique_ptr<MapContext> WithoutView(MapBuilder hand) {
   auto map = hand.Build();
   map->UnitsPerPixel = 0.0;
   return map;
 }
 
 TEST_F(AtlasIndex, MapWithoutDescribedDetailPolygonsGivesAnEmptyFile) {
-  EXPECT_EQ(Index(*WithoutView(HandMap())), "");
-  EXPECT_EQ(Index(*WithoutView(HandMap().Detail(0, kBuilding, {{0, 0}, {2, 0}, {2, 2}}))), "");
+  EXPECT_EQ(Index(*WithoutView(MapBuilder())), "");
+  EXPECT_EQ(Index(*WithoutView(MapBuilder().Detail(0, kBuilding, {{0, 0}, {2, 0}, {2, 2}}))), "");
   // Labels of other categories are not part of the index.
-  EXPECT_EQ(Index(*WithoutView(HandMap().Area(0, 0x1, {{0, 0}, {2, 0}, {2, 2}}, "Заречье"))), "");
+  EXPECT_EQ(Index(*WithoutView(MapBuilder().Area(0, 0x1, {{0, 0}, {2, 0}, {2, 2}}, "Заречье"))), "");
 }
 
 TEST_F(AtlasIndex, LinesCarryTheTextsAndTheMeanOfTheVertices) {
   const Points square = {{0, 0}, {4, 0}, {4, 2}, {0, 2}};
-  auto map = WithoutView(HandMap()
+  auto map = WithoutView(MapBuilder()
                              .Detail(0, kBuilding, square, "12а", "улица Ленина")
                              .Detail(0, kBuilding, square, "", "проспект Мира")
                              .Detail(0, kBuilding, square, "7/2", "")
@@ -95,7 +93,7 @@ TEST_F(AtlasIndex, LinesCarryTheTextsAndTheMeanOfTheVertices) {
 }
 
 TEST_F(AtlasIndex, PolygonsWithoutTextsAdvanceTheObjectCount) {
-  auto map = WithoutView(HandMap()
+  auto map = WithoutView(MapBuilder()
                              .Detail(0, kBuilding, {{0, 0}, {2, 0}, {2, 2}}, "1")
                              .Detail(0, kBuilding, {{10, 10}, {12, 10}, {12, 12}})
                              .Detail(0, kBuilding, {{20, 20}, {23, 20}, {23, 23}}, "3"));
@@ -105,7 +103,7 @@ TEST_F(AtlasIndex, PolygonsWithoutTextsAdvanceTheObjectCount) {
 }
 
 TEST_F(AtlasIndex, LevelsComeInOrderFromLevel0) {
-  auto map = WithoutView(HandMap()
+  auto map = WithoutView(MapBuilder()
                              .Detail(2, kBuilding, {{0, 0}, {2, 0}}, "level 2")
                              .Detail(0, kBuilding, {{0, 0}, {4, 0}}, "level 0 first")
                              .Detail(1, kBuilding, {{0, 0}, {6, 0}}, "level 1")
@@ -118,13 +116,13 @@ TEST_F(AtlasIndex, LevelsComeInOrderFromLevel0) {
 }
 
 TEST_F(AtlasIndex, DetailPolygonWithoutVerticesGetsNoLine) {
-  auto map = WithoutView(HandMap().Detail(0, kBuilding, {}, "empty").Detail(0, kBuilding, {{2, 4}}, "one"));
+  auto map = WithoutView(MapBuilder().Detail(0, kBuilding, {}, "empty").Detail(0, kBuilding, {{2, 4}}, "one"));
   EXPECT_EQ(Index(*map), "one;;2.000000;4.000000\r\n");
 }
 
 TEST_F(AtlasIndex, CentresInDegreesFollowTheMapsProjection) {
   // 1000 units per degree across and down, west -1, north 56.
-  auto plain = HandMap().Detail(0, kBuilding, {{400, 100}, {600, 300}}, "x").Build();
+  auto plain = MapBuilder().Detail(0, kBuilding, {{400, 100}, {600, 300}}, "x").Build();
   plain->UnitsPerPixel = 1.0;
   plain->UnitsPerDegreeX = 1000.0;
   plain->UnitsPerDegree = 1000;
@@ -134,7 +132,7 @@ TEST_F(AtlasIndex, CentresInDegreesFollowTheMapsProjection) {
   EXPECT_EQ(Index(*plain), "x;;-0.500000;55.800000\r\n");
 
   // The example longitude 37.6173 and a Mercator latitude.
-  auto mercator = HandMap().Detail(0, kBuilding, {{6173, 0}, {6173, 0}}, "y").Build();
+  auto mercator = MapBuilder().Detail(0, kBuilding, {{6173, 0}, {6173, 0}}, "y").Build();
   mercator->UnitsPerPixel = 1.0;
   mercator->UnitsPerDegreeX = 10000.0;
   mercator->West = 37.0;
@@ -157,13 +155,13 @@ TEST_F(AtlasIndex, NumbersUseAPointWhateverTheLocale) {
     std::setlocale(LC_NUMERIC, previous.c_str());
     GTEST_SKIP() << "no locale with a decimal comma is installed";
   }
-  const std::string text = Index(*WithoutView(HandMap().Detail(0, kBuilding, {{1, 1}, {2, 2}}, "z")));
+  const std::string text = Index(*WithoutView(MapBuilder().Detail(0, kBuilding, {{1, 1}, {2, 2}}, "z")));
   std::setlocale(LC_NUMERIC, previous.c_str());
   EXPECT_EQ(text, "z;;1.500000;1.500000\r\n");
 }
 
 TEST_F(AtlasIndex, TheExtensionOfThePathBecomesLxa) {
-  auto map = WithoutView(HandMap().Detail(0, kBuilding, {{1, 1}}, "a"));
+  auto map = WithoutView(MapBuilder().Detail(0, kBuilding, {{1, 1}}, "a"));
   fs::create_directories(dir_ / "maps.d");
   struct Case {
     fs::path given;
@@ -182,7 +180,7 @@ TEST_F(AtlasIndex, TheExtensionOfThePathBecomesLxa) {
 }
 
 TEST_F(AtlasIndex, FailureLeavesTheOldIndexInPlace) {
-  auto map = WithoutView(HandMap().Detail(0, kBuilding, {{1, 1}}, "new"));
+  auto map = WithoutView(MapBuilder().Detail(0, kBuilding, {{1, 1}}, "new"));
   // No such folder.
   EXPECT_EQ(WriteAtlasFile(*map, dir_ / "missing" / "map.lxv").refusal, Refusal::kCannotCreateTarget);
   // The target name is taken by a folder: refused before anything is made.
@@ -193,7 +191,7 @@ TEST_F(AtlasIndex, FailureLeavesTheOldIndexInPlace) {
   // A damaged stream (a record claiming more vertices than the stream holds)
   // writes nothing over a good index.
   std::ofstream(dir_ / "map.lxa", std::ios::binary) << "good;;1.000000;1.000000\r\n";
-  auto damaged = WithoutView(HandMap().Detail(0, kBuilding, {{1, 1}, {2, 2}}, "bad"));
+  auto damaged = WithoutView(MapBuilder().Detail(0, kBuilding, {{1, 1}, {2, 2}}, "bad"));
   damaged->DetailStream[0][kWordCount] = 3;
   EXPECT_EQ(WriteAtlasFile(*damaged, dir_ / "map.lxv").refusal, Refusal::kRecordOverrunsStream);
   EXPECT_EQ(ReadAll(dir_ / "map.lxa"), "good;;1.000000;1.000000\r\n");
@@ -203,7 +201,7 @@ TEST_F(AtlasIndex, FailureLeavesTheOldIndexInPlace) {
 }
 
 TEST_F(AtlasIndex, AnIndexTheCallerMayNotWriteOrThatIsNoFileIsKept) {
-  auto map = WithoutView(HandMap().Detail(0, kBuilding, {{1, 1}}, "new"));
+  auto map = WithoutView(MapBuilder().Detail(0, kBuilding, {{1, 1}}, "new"));
   const std::string old = "old;;1.000000;1.000000\r\n";
   const auto outcome = brinvel::testing::RunUnprivileged(dir_, [&] {
     brinvel::testing::ChildChecks checks;
@@ -232,7 +230,7 @@ TEST_F(AtlasIndex, AnIndexTheCallerMayNotWriteOrThatIsNoFileIsKept) {
 
 TEST_F(AtlasIndex, LongerOldIndexIsReplacedAsAWhole) {
   std::ofstream(dir_ / "map.lxa", std::ios::binary) << std::string(5000, 'o');
-  EXPECT_EQ(Index(*WithoutView(HandMap().Detail(0, kBuilding, {{1, 1}}, "a"))), "a;;1.000000;1.000000\r\n");
+  EXPECT_EQ(Index(*WithoutView(MapBuilder().Detail(0, kBuilding, {{1, 1}}, "a"))), "a;;1.000000;1.000000\r\n");
 }
 
 // The fixture's detail polygons in source order, with the mean of their
@@ -309,8 +307,8 @@ std::vector<SourcePolygon> DescribedDetailPolygons(const std::string& file, bool
 }
 
 TEST_F(AtlasIndex, RealMapListsItsNamedDetailAreasByLevel) {
-  const fs::path source = fs::path(LORIX_TESTDATA_DIR) / "tracksource_br_90000054.mp";
-  if (!fs::exists(source)) GTEST_SKIP() << "no real maps at " << LORIX_TESTDATA_DIR;
+  const fs::path source = testing::RealMap("tracksource_br_90000054.mp");
+  if (!fs::exists(source)) GTEST_SKIP() << testing::RealMapsAbsent(source);
   bool singleData = false;
   const std::vector<SourcePolygon> expected = DescribedDetailPolygons(ReadAll(source), &singleData);
   ASSERT_TRUE(singleData);
@@ -351,8 +349,6 @@ TEST_P(AtlasIndexOfTextMap, ListsTheStreetDescriptionsLineByLine) {
   const fs::path source = fs::path(LORIX_FIXTURES_DIR) / "streets_cp1251_crlf.mp";
   ASSERT_TRUE(fs::exists(source));
   uint8_t projection = GetParam();
-  uint8_t saved = 0;
-  SetGetTypeProjections(saved, false);
   ASSERT_TRUE(SetGetTypeProjections(projection, true));
   char name[1024], copyright[1024];
   double west, south, east, north;
@@ -360,7 +356,6 @@ TEST_P(AtlasIndexOfTextMap, ListsTheStreetDescriptionsLineByLine) {
   uint8_t opened;
   std::unique_ptr<MapContext> map = CreateMap(source.string(), MapInfo{name, copyright, &west, &south, &east,
                                                                       &north, &lowest, &highest, &opened});
-  SetGetTypeProjections(saved, true);
   ASSERT_NE(map, nullptr);
   ASSERT_EQ(opened, projection);
 

@@ -11,52 +11,24 @@
 #include <vector>
 
 #include "context/object_category.h"
-#include "formats/textmap/textmap_test_support.h"
 #include "projection/projection.h"
 #include "projection/view.h"
+#include "testing/code_page.h"
+#include "testing/file_bytes.h"
+#include "testing/map_comparison.h"
+#include "testing/real_maps.h"
+#include "testing/text_map_loading.h"
 
 namespace brinvel {
 namespace {
 
+using namespace testing;
+
 const std::string kFixtures = LORIX_FIXTURES_DIR;
-const std::string kRealMaps = LORIX_TESTDATA_DIR;
-
-// Everything a load produces, as comparable text.
-std::string Describe(const MapContext& map) {
-  std::ostringstream out;
-  out.precision(17);
-  out << map.Name << "|" << map.Copyright << "|" << map.LevelCount << "|" << map.LowestLevel << "|"
-      << map.HighestLevel << "|" << map.West << "|" << map.South << "|" << map.East << "|" << map.North
-      << "|" << map.UnitsPerDegree << "\n";
-  for (int level = 0; level < kLevels; ++level) {
-    out << "L" << level << " " << map.LevelScales[level] << "\n";
-    auto stream = [&](const char* name, const WordArray& words, int32_t count, int32_t records,
-                      const LabelArray& labels, const LabelArray* second) {
-      out << name << " " << count << " " << records << ":";
-      for (int32_t i = 0; i < count; ++i) out << " " << words[i];
-      for (int32_t i = 0; i < records; ++i) {
-        out << " [" << labels[i].str() << "]";
-        if (second) out << "[" << (*second)[i].str() << "]";
-      }
-      out << "\n";
-    };
-    const char* const names[kCategoryCount] = {"area", "detail", "line", "poi"};
-    for (ObjectCategory c : kAllCategories) {
-      const ConstCategoryLevel objects = CategoryAt(map, c, level);
-      stream(names[IndexOf(c)], objects.stream, objects.words, objects.count, objects.labels, objects.descriptions);
-    }
-    out << "coverage";
-    for (int32_t i = 0; i < map.CoverageCount[level]; ++i) out << " " << map.Coverage[level][i];
-    out << "\n";
-  }
-  return out.str();
-}
-
-std::string Cp1251(const char* utf8_free_bytes) { return utf8_free_bytes; }
 
 TEST(LoadTextMapFixtureTest, OldSectionTagsWithOriginKeysAndCp1251Labels) {
-  auto map = LoadText(ReadFileText(kFixtures + "/old_tags_cp1251_crlf.mp"));
-  EXPECT_EQ(map->Name, Cp1251("\xd2\xe5\xf1\xf2\xee\xe2\xfb\xe9 \xe3\xee\xf0\xee\xe4"));  // Тестовый город
+  auto map = LoadText(ReadText(kFixtures + "/old_tags_cp1251_crlf.mp"));
+  EXPECT_EQ(map->Name, ToCp1251("Тестовый город"));
   EXPECT_EQ(map->Copyright, "Lorix, 2024");
   EXPECT_EQ(map->LevelCount, 3);
   EXPECT_EQ(map->LevelScales[0], 120);
@@ -72,7 +44,7 @@ TEST(LoadTextMapFixtureTest, OldSectionTagsWithOriginKeysAndCp1251Labels) {
   // [RGN10] makes POIs from OriginN=, one per level.
   ASSERT_EQ(map->PoiCount[0], 1);
   ASSERT_EQ(map->PoiCount[1], 1);
-  EXPECT_EQ(map->PoiLabels[0][0].str(), Cp1251("\xca\xe0\xf4\xe5 \xab\xd0\xee\xec\xe0\xf8\xea\xe0\xbb"));
+  EXPECT_EQ(map->PoiLabels[0][0].str(), ToCp1251("Кафе «Ромашка»"));
   EXPECT_EQ(map->PoiStream[0][kWordType], 0x2a00);
 
   // [RGN40] polylines: the street (priority 3) before the ring road (7).
@@ -80,37 +52,37 @@ TEST(LoadTextMapFixtureTest, OldSectionTagsWithOriginKeysAndCp1251Labels) {
   EXPECT_EQ(map->PolylineWords[0], 13 + 11);
   EXPECT_EQ(map->PolylineStream[0][kWordType], 0x6);
   EXPECT_EQ(map->PolylineStream[0][13 + kWordType], 0x1);
-  EXPECT_EQ(map->PolylineLabels[0][0].str(), Cp1251("\xf3\xeb\xe8\xf6\xe0 \xcb\xe5\xed\xe8\xed\xe0"));
-  EXPECT_EQ(map->PolylineLabels[0][1].str(), Cp1251("\xcc\xca\xc0\xc4"));
+  EXPECT_EQ(map->PolylineLabels[0][0].str(), ToCp1251("улица Ленина"));
+  EXPECT_EQ(map->PolylineLabels[0][1].str(), ToCp1251("МКАД"));
   EXPECT_EQ(map->PolylineCount[1], 1);
 
   // [RGN80]: a detail building with house number and street, the coverage
   // area on two levels, and a park on level 2. [RGN20] counts nothing.
   ASSERT_EQ(map->DetailCount[0], 1);
-  EXPECT_EQ(map->DetailLabels[0][0].str(), Cp1251("12\xe0"));
-  EXPECT_EQ(map->DetailDescriptions[0][0].str(), Cp1251("\xf3\xeb\xe8\xf6\xe0 \xcb\xe5\xed\xe8\xed\xe0"));
+  EXPECT_EQ(map->DetailLabels[0][0].str(), ToCp1251("12а"));
+  EXPECT_EQ(map->DetailDescriptions[0][0].str(), ToCp1251("улица Ленина"));
   EXPECT_EQ(map->AreaCount[0], 1);
   EXPECT_EQ(map->CoverageCount[0], 1);
   EXPECT_EQ(map->CoverageCount[1], 1);
   ASSERT_EQ(map->AreaCount[2], 1);
-  EXPECT_EQ(map->AreaLabels[2][0].str(), Cp1251("\xcf\xe0\xf0\xea \xc3\xee\xf0\xfc\xea\xee\xe3\xee"));
+  EXPECT_EQ(map->AreaLabels[2][0].str(), ToCp1251("Парк Горького"));
   EXPECT_TRUE(BuildDisplayRecords(*map));
 }
 
 TEST(LoadTextMapFixtureTest, LineEndsAndAMissingFinalLineEndGiveTheSameMap) {
-  auto crlf = LoadText(ReadFileText(kFixtures + "/old_tags_cp1251_crlf.mp"));
-  auto lf = LoadText(ReadFileText(kFixtures + "/old_tags_cp1251_lf_no_final_newline.mp"));
-  EXPECT_EQ(Describe(*crlf), Describe(*lf));
+  auto crlf = LoadText(ReadText(kFixtures + "/old_tags_cp1251_crlf.mp"));
+  auto lf = LoadText(ReadText(kFixtures + "/old_tags_cp1251_lf_no_final_newline.mp"));
+  EXPECT_TRUE(SameStoredMap(*crlf, *lf));
   // A lone CR ends lines too.
-  std::string cr = ReadFileText(kFixtures + "/old_tags_cp1251_lf_no_final_newline.mp");
+  std::string cr = ReadText(kFixtures + "/old_tags_cp1251_lf_no_final_newline.mp");
   for (char& c : cr) c = c == '\n' ? '\r' : c;
-  EXPECT_EQ(Describe(*LoadText(cr)), Describe(*lf));
+  EXPECT_TRUE(SameStoredMap(*LoadText(cr), *lf));
 }
 
 TEST(LoadTextMapFixtureTest, EveryCutOfAFileLoadsWithinItsReservations) {
   // Each prefix is loaded from an exactly sized buffer; LoadText checks that
   // the object pass wrote exactly what the scan pass reserved.
-  const std::string text = ReadFileText(kFixtures + "/old_tags_cp1251_crlf.mp");
+  const std::string text = ReadText(kFixtures + "/old_tags_cp1251_crlf.mp");
   ASSERT_FALSE(text.empty());
   for (size_t length = 0; length <= text.size(); ++length) {
     auto map = LoadText(text.substr(0, length));
@@ -214,12 +186,12 @@ LineCounts CountByLines(const std::string& text) {
 }
 
 TEST(LoadTextMapRealTest, RealMapsLoadAsTheirLinesSay) {
-  if (!std::filesystem::is_directory(kRealMaps)) GTEST_SKIP() << "no shared test maps at " << kRealMaps;
+  if (!std::filesystem::is_directory(RealMapsFolder())) GTEST_SKIP() << RealMapsAbsent(RealMapsFolder());
   int loaded = 0;
-  for (const auto& entry : std::filesystem::directory_iterator(kRealMaps)) {
+  for (const auto& entry : std::filesystem::directory_iterator(RealMapsFolder())) {
     if (entry.path().extension() != ".mp") continue;
     SCOPED_TRACE(entry.path().filename().string());
-    const std::string text = ReadFileText(entry.path().string());
+    const std::string text = ReadText(entry.path());
     auto map = LoadText(text);
     EXPECT_TRUE(BuildDisplayRecords(*map));
     const LineCounts expected = CountByLines(text);
@@ -232,21 +204,23 @@ TEST(LoadTextMapRealTest, RealMapsLoadAsTheirLinesSay) {
     EXPECT_LT(map->South, map->North);
     ++loaded;
   }
-  if (loaded == 0) GTEST_SKIP() << "no .mp files in " << kRealMaps;
+  if (loaded == 0) GTEST_SKIP() << RealMapsAbsent(RealMapsFolder());
 }
 
 TEST(LoadTextMapRealTest, HeaderKeysOfRealMaps) {
-  const std::string luxembourg = kRealMaps + "/cloudmade_luxembourg.mp";
-  const std::string sheet = kRealMaps + "/mapsoft2_f_enc1.mp";
-  if (!std::filesystem::exists(luxembourg) || !std::filesystem::exists(sheet)) GTEST_SKIP() << "no shared test maps";
-  auto lux = LoadText(ReadFileText(luxembourg));
+  const std::filesystem::path luxembourg = RealMap("cloudmade_luxembourg.mp");
+  const std::filesystem::path sheet = RealMap("mapsoft2_f_enc1.mp");
+  for (const auto& path : {luxembourg, sheet}) {
+    if (!std::filesystem::exists(path)) GTEST_SKIP() << RealMapsAbsent(path);
+  }
+  auto lux = LoadText(ReadText(luxembourg));
   EXPECT_EQ(lux->Name, "My Very Special Map");
   EXPECT_EQ(lux->LevelCount, 5);
   const int32_t scales[] = {120, 800, 5000, 50000, 300000};  // Level0=24 ... Level4=12
   for (int level = 0; level < 5; ++level) EXPECT_EQ(lux->LevelScales[level], scales[level]);
 
   // "LEVEL1=21" is no key: keys are case-sensitive.
-  auto enc = LoadText(ReadFileText(sheet));
+  auto enc = LoadText(ReadText(sheet));
   EXPECT_EQ(enc->LevelCount, 4);
   EXPECT_EQ(enc->LevelScales[0], 500);  // Level0=22
   EXPECT_EQ(enc->LevelScales[1], kUndeclaredLevelScale);

@@ -7,11 +7,14 @@
 #include <string>
 
 #include "formats/textmap/text_scanner.h"
-#include "formats/textmap/textmap_test_support.h"
 #include "projection/projection.h"
+#include "testing/style_tables_guard.h"
+#include "testing/text_map_loading.h"
 
 namespace brinvel {
 namespace {
+
+using namespace testing;
 
 constexpr int32_t kUntouchedScale = 777;
 
@@ -170,10 +173,10 @@ TEST(ScanBucketTest, DefaultTablesAndChangedPriorities) {
     for (int e = 0; e < 8; ++e) EXPECT_EQ(scanned->buckets.polylineTables[level][e].priority, e + 1);
   }
   // A priority set before the open decides the table.
-  const uint8_t saved = PolylineStyles[0].priority;
+  StyleTablesGuard tables;
   PolylineStyles[0].priority = 9;
   auto changed = ScanText("");
-  PolylineStyles[0].priority = saved;
+  tables.Restore();
   for (int level = 0; level < kLevels; ++level) {
     EXPECT_EQ(changed->buckets.polylineTables[level][changed->buckets.polylineCount - 1].priority, 9);
   }

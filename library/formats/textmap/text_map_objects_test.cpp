@@ -7,11 +7,13 @@
 #include <string>
 #include <vector>
 
-#include "formats/textmap/textmap_test_support.h"
 #include "projection/projection.h"
+#include "testing/text_map_loading.h"
 
 namespace brinvel {
 namespace {
+
+using namespace testing;
 
 TEST(ObjectPassTest, EveryDataLineIsItsOwnObjectWithTheSectionAttributes) {
   auto map = LoadText("[POLYLINE]\nType=0x1\nLabel=A\nData0=(55.75,37.61),(55.76,37.62)\nData1=(55.75,37.61),(55.76,37.62)\n[END]\n");

@@ -8,7 +8,7 @@
 #include <string>
 
 #include "context/map_context.h"
-#include "formats/textmap/load_check.h"
+#include "testing/load_check.h"
 #include "projection/projection.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
@@ -16,7 +16,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   brinvel::MapContext map;
   // Both projections: the Mercator grid takes its own path per point.
   map.Projection = (size & 1) ? brinvel::MercatorProjection : brinvel::PlainProjection;
-  const std::string disagreement = brinvel::LoadAndCheckAgreement(map, data, static_cast<int32_t>(size));
+  const std::string disagreement = brinvel::testing::LoadAndCheckAgreement(map, data, static_cast<int32_t>(size));
   if (!disagreement.empty()) {
     std::fprintf(stderr, "passes disagree: %s\n", disagreement.c_str());
     std::abort();

@@ -14,7 +14,11 @@
 #include "context/object_category.h"
 #include "formats/vector/save_vector_map.h"
 #include "formats/vector/vector_format.h"
-#include "formats/vector/vector_test_maps.h"
+#include "testing/file_bytes.h"
+#include "testing/map_builder.h"
+#include "testing/map_comparison.h"
+#include "testing/temp_folder.h"
+#include "testing/vector_form.h"
 
 namespace brinvel {
 namespace {
@@ -33,48 +37,6 @@ Status Load(const std::vector<unsigned char>& image, MapContext& into) {
   return LoadVectorMap(into, image.data(), int32_t(image.size()));
 }
 
-void ExpectWords(const WordArray& a, const WordArray& b, int32_t count, const char* what, int l) {
-  for (int32_t i = 0; i < count; ++i) ASSERT_EQ(a[i], b[i]) << what << " level " << l << " @" << i;
-}
-void ExpectLabels(const LabelArray& a, const LabelArray& b, int32_t count, const char* what, int l) {
-  for (int32_t i = 0; i < count; ++i) ASSERT_EQ(a[i], b[i]) << what << " level " << l << " #" << i;
-}
-
-}  // namespace
-
-// Everything the format stores equals the source; box and centre come back
-// truncated to 0.0000001 degree. Shared with the real-map round trip.
-void ExpectSameStoredMap(const MapContext& saved, const MapContext& read) {
-  EXPECT_EQ(read.Name, saved.Name.substr(0, kMaxStoredString));
-  EXPECT_EQ(read.Copyright, saved.Copyright.substr(0, kMaxStoredString));
-  EXPECT_EQ(read.LowestLevel, saved.LowestLevel);
-  EXPECT_EQ(read.HighestLevel, saved.HighestLevel);
-  EXPECT_EQ(read.UnitsPerDegree, saved.UnitsPerDegree);
-  EXPECT_EQ(read.Projection, saved.Projection);
-  EXPECT_EQ(read.LevelCount, saved.LevelCount);
-  for (int l = 0; l < kLevels; ++l) EXPECT_EQ(read.LevelScales[l], saved.LevelScales[l]);
-  const std::pair<double, double> box[] = {{read.East, saved.East},         {read.North, saved.North},
-                                           {read.West, saved.West},         {read.South, saved.South},
-                                           {read.CentreLon, saved.CentreLon}, {read.CentreLat, saved.CentreLat}};
-  for (auto [got, was] : box) EXPECT_EQ(got, DecodeDegrees(EncodeDegrees(was))) << was;
-  const char* const names[kCategoryCount] = {"area", "detail", "line", "poi"};
-  for (int l = 0; l <= saved.HighestLevel; ++l) {
-    for (ObjectCategory c : kAllCategories) {
-      const ConstCategoryLevel was = CategoryAt(saved, c, l);
-      const ConstCategoryLevel got = CategoryAt(read, c, l);
-      ASSERT_EQ(got.words, was.words) << names[IndexOf(c)] << " " << l;
-      ASSERT_EQ(got.count, was.count) << names[IndexOf(c)] << " " << l;
-      ExpectWords(got.stream, was.stream, was.words, names[IndexOf(c)], l);
-      ExpectLabels(got.labels, was.labels, was.count, names[IndexOf(c)], l);
-      if (was.descriptions != nullptr) ExpectLabels(*got.descriptions, *was.descriptions, was.count, "description", l);
-    }
-    ASSERT_EQ(read.CoverageCount[l], saved.CoverageCount[l]) << l;
-    ExpectWords(read.Coverage[l], saved.Coverage[l], saved.CoverageCount[l], "coverage", l);
-  }
-}
-
-namespace {
-
 TEST(LoadVectorMap, ReadsBackASavedMap) {
   auto saved = testing::SampleMap();
   saved->East = 37.61739999;
@@ -83,7 +45,7 @@ TEST(LoadVectorMap, ReadsBackASavedMap) {
   MapContext read;
   read.Projection = 0;  // the stored projection replaces the one the map was made with
   ASSERT_TRUE(Load(image, read));
-  ExpectSameStoredMap(*saved, read);
+  EXPECT_TRUE(testing::SameStoredMap(*saved, read, testing::VectorForm()));
   EXPECT_EQ(read.East, DecodeDegrees(376173999));
   EXPECT_EQ(read.South, DecodeDegrees(-123456789));
   EXPECT_EQ(read.PolylineLabels[0][0].str(), "\xff\xfe Road");
@@ -105,6 +67,7 @@ TEST(LoadVectorMap, ReadsBackStringsOfEveryLengthWithoutDisplacingTheRest) {
   // Labels right at the 1023-byte limit and past it, each followed by a label
   // that must still be found where it was written.
   testing::MapBuilder builder;
+  builder.SampleHeader();
   const size_t lengths[] = {0, 1, 1021, 1022, 1023, 1024, 1100};
   for (size_t n : lengths) {
     builder.Poi(0, 0x2a00, 1, 1, std::string(n, 'L'));
@@ -131,7 +94,7 @@ TEST(LoadVectorMap, ReadsBackStringsOfEveryLengthWithoutDisplacingTheRest) {
 
 TEST(LoadVectorMap, StringsLongerThanTheLimitInAFileAreCutAndSkipped) {
   // A file written elsewhere may hold a longer string than this writer does.
-  auto saved = testing::MapBuilder().Poi(0, 0x2a00, 3, 4, "x").Build();
+  auto saved = testing::MapBuilder().SampleHeader().Poi(0, 0x2a00, 3, 4, "x").Build();
   saved->Name = "n";
   auto image = SavedImage(*saved);
   std::vector<unsigned char> longName(1500, uint8_t('n' ^ 0xFF));
@@ -264,6 +227,7 @@ TEST(LoadVectorMap, RefusesDamagedImagesAndAcceptsHarmlessOddities) {
 // the whole image was read: its reason comes without an offset.
 TEST(LoadVectorMap, RefusesStreamsThatDoNotWalkOutToTheirCounts) {
   testing::MapBuilder builder;
+  builder.SampleHeader();
   builder.Polyline(0, 0x01, {{0, 0}, {5, 5}}, "road");
   auto saved = builder.Build();
   auto image = SavedImage(*saved);

@@ -13,10 +13,12 @@
 #include <string>
 #include <vector>
 
-#include "formats/vector/unprivileged_child.h"
 #include "formats/vector/vector_format.h"
-#include "formats/vector/vector_test_maps.h"
 #include "opening/open_map.h"
+#include "testing/file_bytes.h"
+#include "testing/map_builder.h"
+#include "testing/temp_folder.h"
+#include "testing/unprivileged_child.h"
 
 namespace brinvel {
 namespace {
@@ -80,6 +82,7 @@ struct ExpectedBytes {
 
 TEST(SaveToFile, LaysOutTextsScalesAndTheTenPartsOfEachLevel) {
   auto map = testing::MapBuilder()
+                 .SampleHeader()
                  .Area(0, 0x4b, {{1, 2}, {3, 4}}, "a")
                  .Detail(0, 0x13, {{5, 6}}, "b", "c")
                  .Polyline(0, 0x01, {{7, 8}}, "d")
@@ -122,7 +125,7 @@ TEST(SaveToFile, LengthWordsCountTheBytesStoredAfterTheCutAt1023) {
   // and the POI record, so each length word must be the size of its string.
   const size_t lengths[] = {0, 1, 1022, 1023, 1024, 1100, 3000};
   for (size_t n : lengths) {
-    auto map = testing::MapBuilder().Poi(0, 0x2a00, 1, 1, std::string(n, 'x')).Build();
+    auto map = testing::MapBuilder().SampleHeader().Poi(0, 0x2a00, 1, 1, std::string(n, 'x')).Build();
     map->Name = std::string(n, 'n');
     map->Copyright = std::string(n, 'c');
     TempFolder dir;
@@ -147,7 +150,7 @@ TEST(SaveToFile, AMapWithALongNameOrCopyrightOpensAgain) {
   };
   const Case cases[] = {{2000, 10}, {10, 3000}, {5000, 5000}};
   for (const Case& c : cases) {
-    auto map = testing::MapBuilder().Poi(0, 0x2a00, 1, 1, "Cafe").Build();
+    auto map = testing::MapBuilder().SampleHeader().Poi(0, 0x2a00, 1, 1, "Cafe").Build();
     map->Name = std::string(c.name, 'n');
     map->Copyright = std::string(c.copyright, 'c');
     TempFolder dir;
@@ -198,7 +201,7 @@ TEST(SaveToFile, RefusesPathsItCannotHonour) {
       {"", Refusal::kEmptyPath},
       {dir / "missing/map.mp", Refusal::kCannotCreateTarget},
       // Longer than 2047 characters once the extension is changed.
-      {dir / (std::string(2047 - dir.path().size() - 4, 'x') + ".mp"), Refusal::kPathTooLong},
+      {dir / (std::string(2047 - dir.path().string().size() - 4, 'x') + ".mp"), Refusal::kPathTooLong},
   };
   for (const auto& c : cases) EXPECT_EQ(SaveToFile(c.path, *map).refusal, c.refusal) << c.path;
   EXPECT_TRUE(dir.Entries().empty());
@@ -349,6 +352,7 @@ TEST(SaveToFile, AFailedWriteIsAFailureAndLeavesTheOldFileWhole) {
   const std::vector<unsigned char> old(3000, 0x42);
   testing::WriteBytes(dir / "m.lxv", old);
   testing::MapBuilder builder;
+  builder.SampleHeader();
   for (int i = 0; i < 40; ++i) builder.Poi(0, 0x2a00, i, i, std::string(500, 'p'));
   auto map = builder.Build();
   {

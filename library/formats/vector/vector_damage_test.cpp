@@ -8,10 +8,12 @@
 #include <vector>
 
 #include "formats/vector/load_vector_map.h"
-#include "formats/vector/map_soundness.h"
 #include "formats/vector/save_vector_map.h"
 #include "formats/vector/vector_format.h"
-#include "formats/vector/vector_test_maps.h"
+#include "testing/file_bytes.h"
+#include "testing/map_builder.h"
+#include "testing/map_soundness.h"
+#include "testing/temp_folder.h"
 
 namespace brinvel {
 

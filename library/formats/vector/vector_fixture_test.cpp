@@ -6,12 +6,13 @@
 
 #include "formats/vector/load_vector_map.h"
 #include "formats/vector/save_vector_map.h"
-#include "formats/vector/vector_test_maps.h"
+#include "testing/file_bytes.h"
+#include "testing/map_builder.h"
+#include "testing/map_comparison.h"
+#include "testing/temp_folder.h"
+#include "testing/vector_form.h"
 
 namespace brinvel {
-
-void ExpectSameStoredMap(const MapContext& saved, const MapContext& read);
-
 namespace {
 
 const std::string kFixtures = LORIX_FIXTURES_DIR;
@@ -27,7 +28,7 @@ TEST(VectorFixture, ReaderReadsTheStoredSamples) {
   const auto image = testing::ReadBytes(kFixtures + "/sample.lxv");
   MapContext read;
   ASSERT_TRUE(LoadVectorMap(read, image.data(), int32_t(image.size())));
-  ExpectSameStoredMap(*testing::SampleMap(), read);
+  EXPECT_TRUE(testing::SameStoredMap(*testing::SampleMap(), read, testing::VectorForm()));
 
   const auto longImage = testing::ReadBytes(kFixtures + "/long_strings.lxv");
   MapContext longRead;

@@ -7,7 +7,7 @@
 
 #include "context/map_context.h"
 #include "formats/vector/load_vector_map.h"
-#include "formats/vector/map_soundness.h"
+#include "testing/map_soundness.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   if (size > size_t(INT32_MAX)) return 0;

@@ -10,18 +10,17 @@
 
 #include "formats/textmap/load_text_map.h"
 #include "formats/vector/load_vector_map.h"
-#include "formats/vector/map_soundness.h"
 #include "formats/vector/save_vector_map.h"
 #include "formats/vector/vector_format.h"
-#include "formats/vector/vector_test_maps.h"
+#include "testing/file_bytes.h"
+#include "testing/map_comparison.h"
+#include "testing/map_soundness.h"
+#include "testing/real_maps.h"
+#include "testing/temp_folder.h"
+#include "testing/vector_form.h"
 
 namespace brinvel {
-
-void ExpectSameStoredMap(const MapContext& saved, const MapContext& read);
-
 namespace {
-
-const std::string kRealMaps = LORIX_TESTDATA_DIR;
 
 const char* const kMapFiles[] = {
     "mapsoft2_f_enc1.mp",  "mapsoft2_n37-075.mp",    "nzogps_Test.mp",
@@ -30,7 +29,7 @@ const char* const kMapFiles[] = {
 
 // The text map loaded as the opener would, with the given projection.
 std::unique_ptr<MapContext> LoadRealMap(const std::string& file, uint8_t projection) {
-  const auto image = testing::ReadBytes(kRealMaps + "/" + file);
+  const auto image = testing::ReadBytes(testing::RealMap(file));
   if (image.empty()) return nullptr;
   auto map = std::make_unique<MapContext>();
   map->Projection = projection;
@@ -38,13 +37,16 @@ std::unique_ptr<MapContext> LoadRealMap(const std::string& file, uint8_t project
   return map;
 }
 
-void SkipWithoutRealMaps() {
-  if (!std::filesystem::is_directory(kRealMaps)) GTEST_SKIP() << "no real maps in " << kRealMaps;
+// The first of the real maps that is absent; empty when all are there.
+std::filesystem::path FirstAbsent() {
+  for (const char* file : kMapFiles) {
+    if (!std::filesystem::exists(testing::RealMap(file))) return testing::RealMap(file);
+  }
+  return {};
 }
 
 TEST(RealVectorMap, EveryRealMapReadsBackAsSaved) {
-  SkipWithoutRealMaps();
-  if (::testing::Test::IsSkipped()) return;
+  if (const auto absent = FirstAbsent(); !absent.empty()) GTEST_SKIP() << testing::RealMapsAbsent(absent);
   for (const char* file : kMapFiles) {
     for (uint8_t projection : {uint8_t(0), uint8_t(1)}) {
       SCOPED_TRACE(std::string(file) + " projection " + std::to_string(projection));
@@ -56,15 +58,14 @@ TEST(RealVectorMap, EveryRealMapReadsBackAsSaved) {
       MapContext read;
       read.Projection = uint8_t(1 - projection);
       ASSERT_TRUE(LoadVectorMap(read, image.data(), int32_t(image.size())));
-      ExpectSameStoredMap(*saved, read);
+      EXPECT_TRUE(testing::SameStoredMap(*saved, read, testing::VectorForm()));
       EXPECT_EQ(testing::MapSoundnessProblem(read), "");
     }
   }
 }
 
 TEST(RealVectorMap, CutAndFlippedCopiesAreRefusedOrSound) {
-  SkipWithoutRealMaps();
-  if (::testing::Test::IsSkipped()) return;
+  if (const auto absent = FirstAbsent(); !absent.empty()) GTEST_SKIP() << testing::RealMapsAbsent(absent);
   auto saved = LoadRealMap("mapsoft2_n37-075.mp", 0);
   ASSERT_NE(saved, nullptr);
   testing::TempFolder dir;

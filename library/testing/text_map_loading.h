@@ -1,21 +1,19 @@
-// Helpers shared by the text map reader's tests: loading a text, reading
-// back records, and reading fixture files.
+// Text maps loaded for the reader's tests: a load that proves its two passes
+// agreed, the scan pass alone, and the records of a loaded stream.
 #pragma once
 
 #include <gtest/gtest.h>
 
 #include <cstdint>
-#include <fstream>
-#include <iterator>
 #include <memory>
 #include <string>
 #include <vector>
 
 #include "context/map_context.h"
 #include "context/record_cursor.h"
-#include "formats/textmap/load_check.h"
+#include "testing/load_check.h"
 
-namespace brinvel {
+namespace brinvel::testing {
 
 // Loads text (through an exactly sized heap copy, so that a read behind the
 // image shows under AddressSanitizer) and checks that the passes agreed.
@@ -59,9 +57,4 @@ inline std::vector<int32_t> RecordOffsets(const int32_t* stream, int32_t words, 
   return offsets;
 }
 
-inline std::string ReadFileText(const std::string& path) {
-  std::ifstream in(path, std::ios::binary);
-  return std::string(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
-}
-
-}  // namespace brinvel
+}  // namespace brinvel::testing

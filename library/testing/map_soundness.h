@@ -1,5 +1,6 @@
-// Test and fuzz helper: what, if anything, breaks the storage invariants of
-// a loaded map that every reader of a map relies on.
+// What, if anything, breaks the storage invariants of a loaded map that
+// every reader of a map relies on: used by the tests and the fuzz target,
+// header-only since the fuzz build has no test support library.
 #pragma once
 
 #include <string>

@@ -1,5 +1,6 @@
-// A load that also proves the two passes agreed: used by the tests and the
-// fuzz target. Header-only so that the library itself carries none of it.
+// A text map load that also proves its two passes agreed: used by the tests
+// and the fuzz target, header-only since the fuzz build has no test support
+// library.
 #pragma once
 
 #include <cstdint>
@@ -11,7 +12,7 @@
 #include "formats/textmap/text_map_buckets.h"
 #include "formats/textmap/text_map_objects.h"
 
-namespace brinvel {
+namespace brinvel::testing {
 
 // The reservations of the scan pass, per level and category.
 struct LoadReservations {
@@ -78,4 +79,4 @@ inline std::string LoadAndCheckAgreement(MapContext& map, const unsigned char* i
   return {};
 }
 
-}  // namespace brinvel
+}  // namespace brinvel::testing
