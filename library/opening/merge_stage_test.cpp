@@ -20,6 +20,7 @@
 #include "projection/projection.h"
 #include "testing/failing_allocator.h"
 #include "testing/file_bytes.h"
+#include "testing/map_outputs.h"
 #include "testing/temp_folder.h"
 
 namespace brinvel {
@@ -53,26 +54,7 @@ std::string PieceText(const Piece& p) {
          std::to_string(p.north) + "," + std::to_string(p.east) + ")\n[END]\n";
 }
 
-// The nine outputs, pre-filled with a pattern that shows whether they were written.
-struct Outputs {
-  char name[1024];
-  char copyright[1024];
-  double west = -999, south = -999, east = -999, north = -999;
-  int32_t lowest = -999, highest = -999;
-  uint8_t projection = 0xEE;
-  Outputs() {
-    std::memset(name, 0xAA, sizeof name);
-    std::memset(copyright, 0xAA, sizeof copyright);
-  }
-  MapInfo info() { return {name, copyright, &west, &south, &east, &north, &lowest, &highest, &projection}; }
-  bool Untouched() const {
-    for (size_t i = 0; i < sizeof name; ++i) {
-      if (uint8_t(name[i]) != 0xAA || uint8_t(copyright[i]) != 0xAA) return false;
-    }
-    return west == -999 && south == -999 && east == -999 && north == -999 && lowest == -999 &&
-           highest == -999 && projection == 0xEE;
-  }
-};
+using Outputs = testing::MapOutputs;
 
 // Which pieces a map holds, one bit per piece of kPieces in its order;
 // kNoMap for no map at all. Found without allocating, so that the block

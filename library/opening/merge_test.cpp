@@ -22,6 +22,7 @@
 #include "testing/file_bytes.h"
 #include "testing/map_builder.h"
 #include "testing/map_comparison.h"
+#include "testing/map_outputs.h"
 #include "testing/style_tables_guard.h"
 #include "testing/temp_folder.h"
 
@@ -39,14 +40,7 @@ std::string PoiMap(const std::string& name, double lat, double lon, const std::s
 
 using testing::WriteText;
 
-struct Outputs {
-  char name[1024];
-  char copyright[1024];
-  double west = 0, south = 0, east = 0, north = 0;
-  int32_t lowest = -7, highest = -7;
-  uint8_t projection = 9;
-  MapInfo info() { return {name, copyright, &west, &south, &east, &north, &lowest, &highest, &projection}; }
-};
+using Outputs = testing::MapOutputs;
 
 std::set<std::string> PoiLabels(const MapContext& map) {
   std::set<std::string> labels;

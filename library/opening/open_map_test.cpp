@@ -19,6 +19,7 @@
 #include "projection/projection.h"
 #include "testing/file_bytes.h"
 #include "testing/map_builder.h"
+#include "testing/map_outputs.h"
 #include "testing/style_tables_guard.h"
 #include "testing/temp_folder.h"
 #include "testing/vector_form.h"
@@ -28,28 +29,7 @@ namespace {
 
 using testing::TempFolder;
 
-// The nine outputs, pre-filled with a pattern that shows what was written.
-struct Outputs {
-  char name[1024];
-  char copyright[1024];
-  double west = -999, south = -999, east = -999, north = -999;
-  int32_t lowest = -999, highest = -999;
-  uint8_t projection = 0xEE;
-  Outputs() {
-    std::memset(name, 0xAA, sizeof name);
-    std::memset(copyright, 0xAA, sizeof copyright);
-  }
-  MapInfo info() {
-    return MapInfo{name, copyright, &west, &south, &east, &north, &lowest, &highest, &projection};
-  }
-  bool Untouched() const {
-    for (size_t i = 0; i < sizeof name; ++i) {
-      if (uint8_t(name[i]) != 0xAA || uint8_t(copyright[i]) != 0xAA) return false;
-    }
-    return west == -999 && south == -999 && east == -999 && north == -999 && lowest == -999 &&
-           highest == -999 && projection == 0xEE;
-  }
-};
+using Outputs = testing::MapOutputs;
 
 // Counts the beeps the library sounds while a test runs; the default
 // projection that tests set is put back.

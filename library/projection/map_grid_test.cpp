@@ -8,6 +8,7 @@
 #include <limits>
 
 #include "projection/projection.h"
+#include "testing/map_builder.h"
 
 namespace brinvel {
 namespace {
@@ -17,21 +18,6 @@ constexpr double kInf = std::numeric_limits<double>::infinity();
 
 // The Mercator ordinate in a form that shares nothing with the library's.
 double ReferenceMercator(double degrees) { return std::asinh(std::tan(degrees * M_PI / 180.0)); }
-
-// A map's box, k and projection with the scale parameters derived, as an
-// open leaves them.
-void PrepareGridMap(MapContext& map, int32_t k, double west, double north, double east, double south,
-                    uint8_t projection) {
-  map.UnitsPerDegree = k;
-  map.West = west;
-  map.North = north;
-  map.East = east;
-  map.South = south;
-  map.CentreLon = (west + east) / 2;
-  map.CentreLat = (north + south) / 2;
-  map.Projection = projection;
-  UpdateScaleParameters(map, kCosineFromCentre);
-}
 
 TEST(TruncToGrid, TruncatesTowardZeroAndKeepsLow32Bits) {
   struct Case {
@@ -154,7 +140,7 @@ TEST(GeoToGrid, EveryStepRoundsOnItsOwn) {
   };
   for (const Case& c : cases) {
     MapContext map;
-    PrepareGridMap(map, kLargestUnitsPerDegree, c.west, c.north, c.east, c.south, c.projection);
+    testing::MapBuilder::SetGrid(map, kLargestUnitsPerDegree, c.west, c.north, c.east, c.south, c.projection);
     int32_t x = 0, y = 0;
     GeoToGrid(c.lon, c.lat, TargetGrid(GridOf(map)), &x, &y);
     EXPECT_EQ(x, c.x) << c.trap;
@@ -165,7 +151,7 @@ TEST(GeoToGrid, EveryStepRoundsOnItsOwn) {
 TEST(GridToGeo, InvertsGeoToGridInBothProjections) {
   for (uint8_t projection : {uint8_t{PlainProjection}, uint8_t{MercatorProjection}}) {
     MapContext map;
-    PrepareGridMap(map, 2000000, 36.5, 56.2, 38.1, 55.1, projection);
+    testing::MapBuilder::SetGrid(map, 2000000, 36.5, 56.2, 38.1, 55.1, projection);
     const TargetGrid onto(GridOf(map));
     for (double lon : {36.5, 37.123456, 38.1}) {
       for (double lat : {56.2, 55.654321, 55.1}) {

@@ -2,6 +2,7 @@
 // degrees and pixels.
 #include "projection/projection.h"
 #include "projection/view.h"
+#include "testing/map_builder.h"
 
 #include <gtest/gtest.h>
 
@@ -17,28 +18,12 @@ const double kMetresPerDegree = 1e7 * M_PI / 282.2157;
 constexpr double kNaN = std::numeric_limits<double>::quiet_NaN();
 constexpr double kInf = std::numeric_limits<double>::infinity();
 
-// A map as an open leaves it: box, k and centre set, scale parameters derived
-// and the view reset.
-void PrepareMap(MapContext& map, int32_t k, double west, double north, double east, double south,
-                uint8_t projection) {
-  map.UnitsPerDegree = k;
-  map.West = west;
-  map.North = north;
-  map.East = east;
-  map.South = south;
-  map.CentreLon = (west + east) / 2;
-  map.CentreLat = (north + south) / 2;
-  map.Projection = projection;
-  UpdateScaleParameters(map, kCosineFromCentre);
-  ComputeZoomThresholds(map);
-}
-
 // The Mercator ordinate in a form that shares nothing with the library's.
 double ReferenceMercator(double degrees) { return std::asinh(std::tan(degrees * M_PI / 180.0)); }
 
 TEST(ScaleParameters, LargestGridGivesThresholdsOfItsUnit) {
   MapContext map;
-  PrepareMap(map, kLargestK, 37.0, 56.0, 38.0, 55.0, PlainProjection);
+  testing::MapBuilder::SetGrid(map, kLargestK, 37.0, 56.0, 38.0, 55.0, PlainProjection);
   EXPECT_NEAR(map.ThresholdUnit, 214.7483647, 1e-9);
   EXPECT_NEAR(map.BaseScale, 214.7483647 * 282.2157, 1e-7);
   const int32_t expected[kZoomThresholdCount] = {10737418, 9663676, 5368709, 3221225, 2362232,
@@ -73,7 +58,7 @@ TEST(ScaleParameters, ThresholdsTruncateTheExtendedProduct) {
       {1584800, 7924, 3962}, {20590400, 102951, 51475}, {22174200, 110871, 55435}, {33260800, 166304, 83152}};
   for (const Case& c : cases) {
     MapContext map;
-    PrepareMap(map, c.k, 37.0, 56.0, 38.0, 55.0, PlainProjection);
+    testing::MapBuilder::SetGrid(map, c.k, 37.0, 56.0, 38.0, 55.0, PlainProjection);
     EXPECT_EQ(map.ZoomThresholds[0], c.first) << c.k;
     EXPECT_EQ(map.ZoomThresholds[2], c.third) << c.k;
   }
@@ -119,7 +104,7 @@ TEST(ScaleParameters, ComputedWhateverTheProjectionAndViewUntouchedByUpdate) {
 TEST(GeoToPixel, CornerOfTheBoxIsTheOriginWhateverTheView) {
   for (uint8_t projection : {uint8_t{PlainProjection}, uint8_t{MercatorProjection}}) {
     MapContext map;
-    PrepareMap(map, kLargestK, 37.3, 55.9, 37.9, 55.5, projection);
+    testing::MapBuilder::SetGrid(map, kLargestK, 37.3, 55.9, 37.9, 55.5, projection);
     map.OriginX = 400;
     map.OriginY = -300;
     map.UnitsPerPixel = 12.5;
@@ -138,7 +123,7 @@ TEST(GeoToPixel, CornerOfTheBoxIsTheOriginWhateverTheView) {
 
 TEST(GeoToPixel, OneDegreeIsTheMetresOfADegreeTimesZoom) {
   MapContext map;
-  PrepareMap(map, 1000000, 10.0, 60.0, 12.0, 59.0, PlainProjection);
+  testing::MapBuilder::SetGrid(map, 1000000, 10.0, 60.0, 12.0, 59.0, PlainProjection);
   const double zoom = 0.02;
   double x = 0, y = 0;
   ASSERT_TRUE(GeoToPixel(map, x, y, zoom, 10.5, 59.75));
@@ -153,7 +138,7 @@ TEST(GeoToPixel, OneDegreeIsTheMetresOfADegreeTimesZoom) {
 
 TEST(GeoToPixel, RefusalsLeaveTheOutputsAsTheyAre) {
   MapContext map;
-  PrepareMap(map, 1000000, 10.0, 60.0, 12.0, 59.0, PlainProjection);
+  testing::MapBuilder::SetGrid(map, 1000000, 10.0, 60.0, 12.0, 59.0, PlainProjection);
   for (double zoom : {0.0, -1.0, kNaN, kInf, -kInf}) {
     double x = 99, y = 99;
     EXPECT_FALSE(GeoToPixel(map, x, y, zoom, 11.0, 59.5)) << zoom;
@@ -162,7 +147,7 @@ TEST(GeoToPixel, RefusalsLeaveTheOutputsAsTheyAre) {
   }
   // A map with k = 0 has no metres per unit: nothing written.
   MapContext flat;
-  PrepareMap(flat, 0, 10.0, 60.0, 12.0, 59.0, PlainProjection);
+  testing::MapBuilder::SetGrid(flat, 0, 10.0, 60.0, 12.0, 59.0, PlainProjection);
   double x = 99, y = 99;
   EXPECT_FALSE(GeoToPixel(flat, x, y, 1.0, 11.0, 59.5));
   EXPECT_EQ(x, 99);
@@ -176,7 +161,7 @@ TEST(GeoToPixel, RefusalsLeaveTheOutputsAsTheyAre) {
 
 TEST(PixelToGeo, OriginOfTheViewIsTheNorthWestCorner) {
   MapContext map;
-  PrepareMap(map, 3000000, 29.5, 60.1, 30.7, 59.6, PlainProjection);
+  testing::MapBuilder::SetGrid(map, 3000000, 29.5, 60.1, 30.7, 59.6, PlainProjection);
   int32_t level = 0;
   ASSERT_TRUE(SetParameters(map, 250, -75, 0.3, level, 5000));
   double lon = 0, lat = 0;
@@ -188,7 +173,7 @@ TEST(PixelToGeo, OriginOfTheViewIsTheNorthWestCorner) {
 TEST(PixelToGeo, InvertsGeoToPixelAtTheViewsZoomInBothProjections) {
   for (uint8_t projection : {uint8_t{PlainProjection}, uint8_t{MercatorProjection}}) {
     MapContext map;
-    PrepareMap(map, 3000000, 29.5, 60.1, 30.7, 59.6, projection);
+    testing::MapBuilder::SetGrid(map, 3000000, 29.5, 60.1, 30.7, 59.6, projection);
     int32_t level = 0;
     const double zoom = 0.05;
     ASSERT_TRUE(SetParameters(map, 0, 0, zoom, level, 5000));
@@ -207,7 +192,7 @@ TEST(PixelToGeo, InvertsGeoToPixelAtTheViewsZoomInBothProjections) {
 
 TEST(PixelToGeo, RefusesWithoutAViewAndWritesOnlyLongitudeForUnknownProjection) {
   MapContext map;
-  PrepareMap(map, 3000000, 29.5, 60.1, 30.7, 59.6, PlainProjection);
+  testing::MapBuilder::SetGrid(map, 3000000, 29.5, 60.1, 30.7, 59.6, PlainProjection);
   map.UnitsPerPixel = 0.0;
   double lon = 99, lat = 99;
   EXPECT_FALSE(PixelToGeo(map, lon, lat, 10, 10));
@@ -222,7 +207,7 @@ TEST(PixelToGeo, RefusesWithoutAViewAndWritesOnlyLongitudeForUnknownProjection) 
 
 TEST(MercatorOrdinate, InverseTakesOffTheViewOrigin) {
   MapContext map;
-  PrepareMap(map, 3000000, 29.5, 60.1, 30.7, 59.6, MercatorProjection);
+  testing::MapBuilder::SetGrid(map, 3000000, 29.5, 60.1, 30.7, 59.6, MercatorProjection);
   map.OriginY = 40;
   const double u = 25.0;
   const double row = MercatorOrdinate(map, true, 59.9, u);

@@ -9,23 +9,13 @@
 #include "projection/projection.h"
 #include "projection/view.h"
 #include "testing/style_tables_guard.h"
+#include "testing/map_builder.h"
 
 namespace brinvel {
 namespace {
 
 constexpr double kNaN = std::numeric_limits<double>::quiet_NaN();
 constexpr double kInf = std::numeric_limits<double>::infinity();
-
-void PrepareMap(MapContext& map, int32_t k) {
-  map.UnitsPerDegree = k;
-  map.West = 37.0;
-  map.North = 56.0;
-  map.East = 38.0;
-  map.South = 55.0;
-  map.CentreLat = 55.5;
-  UpdateScaleParameters(map, kCosineFromCentre);
-  ComputeZoomThresholds(map);
-}
 
 struct LevelCase {
   int32_t lowest, highest, levelCount;
@@ -70,7 +60,7 @@ TEST(SetParameters, ChoosesTheLevel) {
   };
   for (const LevelCase& c : cases) {
     MapContext map;
-    PrepareMap(map, 1000000);
+    testing::MapBuilder::SetGrid(map, 1000000, 37.0, 56.0, 38.0, 55.0, PlainProjection);
     map.LowestLevel = c.lowest;
     map.HighestLevel = c.highest;
     map.LevelCount = c.levelCount;
@@ -88,7 +78,7 @@ TEST(SetParameters, ChoosesTheLevel) {
 
 TEST(SetParameters, LooksAtNoMoreThanTenLevelScales) {
   MapContext map;
-  PrepareMap(map, 1000000);
+  testing::MapBuilder::SetGrid(map, 1000000, 37.0, 56.0, 38.0, 55.0, PlainProjection);
   map.LowestLevel = 0;
   map.HighestLevel = 9;
   map.LevelCount = 1000;
@@ -103,7 +93,7 @@ TEST(SetParameters, LooksAtNoMoreThanTenLevelScales) {
 
 TEST(SetParameters, StoresTheView) {
   MapContext map;
-  PrepareMap(map, 2147483647);
+  testing::MapBuilder::SetGrid(map, 2147483647, 37.0, 56.0, 38.0, 55.0, PlainProjection);
   int32_t level = 1;
   ASSERT_TRUE(SetParameters(map, -20, 35, 0.25, level, 1000));
   EXPECT_EQ(map.OriginX, -20);
@@ -114,7 +104,7 @@ TEST(SetParameters, StoresTheView) {
 
 TEST(SetParameters, ZeroGridStoresTheViewButReportsFalse) {
   MapContext map;
-  PrepareMap(map, 0);
+  testing::MapBuilder::SetGrid(map, 0, 37.0, 56.0, 38.0, 55.0, PlainProjection);
   int32_t level = 3;
   EXPECT_FALSE(SetParameters(map, 5, 6, 2.0, level, 1000));
   EXPECT_EQ(map.UnitsPerPixel, 0.0);
@@ -125,7 +115,7 @@ TEST(SetParameters, ZeroGridStoresTheViewButReportsFalse) {
 TEST(SetParameters, ZoomThatIsNotPositiveLeavesTheViewAlone) {
   for (double zoom : {0.0, -0.5, kNaN, kInf, -kInf}) {
     MapContext map;
-    PrepareMap(map, 1000000);
+    testing::MapBuilder::SetGrid(map, 1000000, 37.0, 56.0, 38.0, 55.0, PlainProjection);
     map.CurrentLevel = 2;
     const double unitsPerPixel = map.UnitsPerPixel;
     int32_t level = -1;
@@ -161,7 +151,7 @@ TEST(ScaleLevel, CountsLeadingThresholdsNotBelowUnitsPerPixel) {
       {1e9, 3, 1, 20},
   };
   MapContext map;
-  PrepareMap(map, 2147483647);
+  testing::MapBuilder::SetGrid(map, 2147483647, 37.0, 56.0, 38.0, 55.0, PlainProjection);
   for (const Case& c : cases) {
     map.UnitsPerPixel = c.unitsPerPixel;
     map.AllLevels = c.allLevels;
@@ -208,7 +198,7 @@ TEST_F(DefaultProjectionTest, SetRefusesCodesAboveMercator) {
 
 TEST_F(DefaultProjectionTest, ChangingItLeavesAnOpenMapAlone) {
   MapContext map;
-  PrepareMap(map, 1000000);
+  testing::MapBuilder::SetGrid(map, 1000000, 37.0, 56.0, 38.0, 55.0, PlainProjection);
   uint8_t value = 1;
   ASSERT_TRUE(SetGetTypeProjections(value, true));
   EXPECT_EQ(map.Projection, PlainProjection);

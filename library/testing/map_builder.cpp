@@ -7,6 +7,7 @@
 #include <stdexcept>
 
 #include "projection/map_grid.h"
+#include "projection/projection.h"
 
 namespace brinvel::testing {
 
@@ -162,6 +163,20 @@ std::unique_ptr<MapContext> MapBuilder::Build(DisplayRecords display) const {
   Install(*map, display);
   SetUnitView(*map);
   return map;
+}
+
+void MapBuilder::SetGrid(MapContext& map, int32_t k, double west, double north, double east,
+                         double south, uint8_t projection) {
+  map.UnitsPerDegree = k;
+  map.West = west;
+  map.North = north;
+  map.East = east;
+  map.South = south;
+  map.CentreLon = (west + east) / 2;
+  map.CentreLat = (north + south) / 2;
+  map.Projection = projection;
+  UpdateScaleParameters(map, kCosineFromCentre);
+  ComputeZoomThresholds(map);
 }
 
 void MapBuilder::SetUnitView(MapContext& map) {

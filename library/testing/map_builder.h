@@ -70,6 +70,10 @@ class MapBuilder {
   // Origin (0, 0), zoom 1, one grid unit per pixel, the lowest level
   // current, drawing level 13.
   static void SetUnitView(MapContext& map);
+  // The box, k, centre and projection that an open gives a map, with its
+  // scale parameters and zoom thresholds derived; objects and view stay.
+  static void SetGrid(MapContext& map, int32_t k, double west, double north, double east,
+                      double south, uint8_t projection);
   // Thresholds that give the scale level `level` (1..13) at the view's
   // UnitsPerPixel, one level only (AllLevels off).
   static void SetDrawingLevel(MapContext& map, int level);
