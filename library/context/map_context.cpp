@@ -5,9 +5,8 @@
 #include <algorithm>
 #include <iterator>
 
+#include "context/display_walk.h"
 #include "context/object_category.h"
-#include "context/record_cursor.h"
-#include "context/type_styles.h"
 #include "platform/graphics.h"
 #include "resources/brinvel_images.h"
 
@@ -34,29 +33,6 @@ WordArray StreamOf(int32_t& words) {
   // Not zero-filled: every loader writes each word of the streams it sizes,
   // and a large map's streams are hundreds of megabytes.
   return std::make_unique_for_overwrite<int32_t[]>(static_cast<size_t>(words));
-}
-
-// Writes styleRow and clears selected of the display record of each record
-// of one category of a level. A record is taken only when it lies wholly
-// inside the stream and its index is below the count; the walk must end
-// exactly at the word count, and for a category whose count is exact also
-// at count records.
-Status BuildCategory(const CategoryLevel& objects, ObjectCategory category) {
-  const StyleTable styles = StyleTableOf(category);
-  DisplayRecord* display = objects.display.get();
-  const int32_t count = objects.count;
-  RecordCursor records(objects.stream.get(), objects.words, category);
-  RecordStep step;
-  while ((step = records.Next()) == RecordStep::Record) {
-    const ObjectRecord& record = records.record();
-    if (record.index >= count) return Refused(Refusal::kMoreRecordsThanCount);
-    if (display == nullptr) return Refused(Refusal::kMissingArray);
-    display[record.index].styleRow = static_cast<uint16_t>(StyleRowOf(styles.rows, styles.count, record.typeCode()));
-    display[record.index].selected = 0;
-  }
-  if (step == RecordStep::Damage) return Refused(records.damage());  // damage fails the load
-  if (CountIsExact(category) && records.records() != count) return Refused(Refusal::kFewerRecordsThanCount);
-  return {};
 }
 
 // The icon strip decoded once: every map holds its own copy of the list,
@@ -99,7 +75,7 @@ Status BuildDisplayRecords(MapContext& map) {
   const int32_t last = map.HighestLevel < kLevels - 1 ? map.HighestLevel : kLevels - 1;
   for (int level = 0; level <= last; ++level) {
     for (ObjectCategory category : kAllCategories) {
-      if (Status built = BuildCategory(CategoryAt(map, category, level), category); !built) return built;
+      if (Status built = DisplayWalk(CategoryAt(map, category, level), category).Finish(); !built) return built;
     }
   }
   return {};
