@@ -17,6 +17,7 @@
 
 #include "context/map_context.h"
 #include "context/object_category.h"
+#include "formats/common/byte_source.h"
 
 namespace brinvel::testing {
 
@@ -190,5 +191,28 @@ inline int32_t WordAt(const std::vector<unsigned char>& bytes, size_t at) {
 inline void SetWordAt(std::vector<unsigned char>& bytes, size_t at, int32_t value) {
   for (int i = 0; i < 4; ++i) bytes[at + i] = uint8_t(uint32_t(value) >> (8 * i));
 }
+
+// A source of an image's bytes that gives only its first `available` bytes,
+// as a file cut while it is read does, and remembers how many were asked of
+// it: a reader never asks for more than the size it was given.
+class BytesSource : public ByteSource {
+ public:
+  explicit BytesSource(const std::vector<unsigned char>& bytes, size_t available = SIZE_MAX)
+      : bytes_(bytes), available_(std::min(available, bytes.size())) {}
+  size_t Read(unsigned char* dest, size_t size) override {
+    asked_ += size;
+    const size_t n = std::min(size, available_ - at_);
+    if (n > 0) std::memcpy(dest, bytes_.data() + at_, n);
+    at_ += n;
+    return n;
+  }
+  size_t asked() const { return asked_; }
+
+ private:
+  const std::vector<unsigned char>& bytes_;
+  size_t available_;
+  size_t at_ = 0;
+  size_t asked_ = 0;
+};
 
 }  // namespace brinvel::testing
