@@ -6,6 +6,7 @@
 #include <iterator>
 
 #include "context/display_walk.h"
+#include "context/huge_pages.h"
 #include "context/object_category.h"
 #include "platform/graphics.h"
 #include "resources/brinvel_images.h"
@@ -31,8 +32,11 @@ WordArray StreamOf(int32_t& words) {
     return nullptr;
   }
   // Not zero-filled: every loader writes each word of the streams it sizes,
-  // and a large map's streams are hundreds of megabytes.
-  return std::make_unique_for_overwrite<int32_t[]>(static_cast<size_t>(words));
+  // and a large map's streams are hundreds of megabytes, which fill faster
+  // in huge pages.
+  auto stream = std::make_unique_for_overwrite<int32_t[]>(static_cast<size_t>(words));
+  AdviseHugePages(stream.get(), static_cast<size_t>(words) * sizeof(int32_t));
+  return stream;
 }
 
 // The icon strip decoded once: every map holds its own copy of the list,
