@@ -1,6 +1,8 @@
 // Writing display records while walking a stream, in one go or part by part.
 #include "context/display_walk.h"
 
+#include <algorithm>
+
 #include "context/type_styles.h"
 
 namespace brinvel {
@@ -15,13 +17,14 @@ constexpr int MemoSlot(int32_t code, int slots) {
 
 }  // namespace
 
-DisplayWalk::DisplayWalk(const CategoryLevel& objects, ObjectCategory category,
+DisplayWalk::DisplayWalk(const CategoryLevel& objects, ObjectCategory category, DisplayWrite write,
                          std::vector<int32_t>* coverageStarts)
     : records_(objects.stream.get(), objects.words, category),
       stream_(objects.stream.get()),
       words_(objects.words),
       fixed_(RecordShapeOf(category) == RecordShape::FixedPoi),
       exact_(CountIsExact(category)),
+      whole_(write == DisplayWrite::kWholeRecord),
       count_(objects.count),
       display_(objects.display.get()),
       styles_(StyleTableOf(category)),
@@ -46,37 +49,71 @@ void DisplayWalk::Stop(Status status) {
 }
 
 void DisplayWalk::Advance(int64_t filled) {
+  if (done_) return;
   // Without a stream there is nothing to wait for: the cursor reports it.
   const bool partial = filled < words_ && stream_ != nullptr;
-  while (!done_) {
+  // A copy the loop keeps in registers: the display records it writes
+  // might otherwise alias it.
+  RecordCursor records = records_;
+  Status verdict;
+  bool ended = true;
+  for (;;) {
     if (partial) {
-      const int64_t at = records_.position();
-      if (at + (fixed_ ? kPoiRecordWords : kRecordHeaderWords) > filled) return;
+      const int64_t at = records.position();
+      if (at + (fixed_ ? kPoiRecordWords : kRecordHeaderWords) > filled) {
+        ended = false;
+        break;
+      }
       if (!fixed_) {
         // A negative vertex count is damage whatever follows: the cursor says so.
         const int32_t n = stream_[at + kWordCount];
-        if (n >= 0 && at + kRecordHeaderWords + 2 * int64_t{n} > filled) return;
+        if (n >= 0 && at + kRecordHeaderWords + 2 * int64_t{n} > filled) {
+          ended = false;
+          break;
+        }
       }
     }
-    const RecordStep step = records_.Next();
-    if (step == RecordStep::Damage) return Stop(Refused(records_.damage()));
-    if (step == RecordStep::End) {
-      return Stop(exact_ && records_.records() != count_ ? Refused(Refusal::kFewerRecordsThanCount) : Status{});
+    const RecordStep step = records.Next();
+    if (step == RecordStep::Damage) {
+      verdict = Refused(records.damage());
+      break;
     }
-    const ObjectRecord record = records_.record();
-    if (record.index >= count_) return Stop(Refused(Refusal::kMoreRecordsThanCount));
-    if (display_ == nullptr) return Stop(Refused(Refusal::kMissingArray));
+    if (step == RecordStep::End) {
+      if (exact_ && records.records() != count_) verdict = Refused(Refusal::kFewerRecordsThanCount);
+      break;
+    }
+    const ObjectRecord record = records.record();
+    if (record.index >= count_) {
+      verdict = Refused(Refusal::kMoreRecordsThanCount);
+      break;
+    }
+    if (display_ == nullptr) {
+      verdict = Refused(Refusal::kMissingArray);
+      break;
+    }
     DisplayRecord& display = display_[record.index];
-    display.styleRow = RowOf(record.typeCode());
-    display.selected = 0;
+    if (whole_) {
+      display = DisplayRecord{RowOf(record.typeCode()), 0, 0, 0, 0, 0, 0};
+    } else {
+      display.styleRow = RowOf(record.typeCode());
+      display.selected = 0;
+    }
     if (coverageStarts_ != nullptr && record.typeCode() == kCoverageTypeCode) {
       coverageStarts_->push_back(record.offset);
     }
   }
+  records_ = records;
+  if (ended) Stop(verdict);
 }
 
 Status DisplayWalk::Finish() {
   Advance(words_);
+  if (whole_ && display_ != nullptr) {
+    // Records after the last one taken (a detail or POI stream may hold
+    // fewer than its count, and a failed walk stops early).
+    const int32_t taken = std::min(records_.records(), count_);
+    std::fill(display_ + taken, display_ + count_, DisplayRecord{});
+  }
   return status_;
 }
 

@@ -14,11 +14,19 @@
 
 namespace brinvel {
 
+// What the walk writes into the display record of each record it takes.
+enum class DisplayWrite : uint8_t {
+  kStyleRowAndSelection,  // styleRow, and selected cleared; the renderer's fields are kept
+  kWholeRecord,  // styleRow and every other field 0; Finish zeroes the records no record reached,
+                 // so that a loader's fresh array is written once and wholly
+};
+
 class DisplayWalk {
  public:
   // Walks objects.stream over objects.words words. With coverageStarts, the
   // offset of every record of the coverage type is appended to it.
   DisplayWalk(const CategoryLevel& objects, ObjectCategory category,
+              DisplayWrite write = DisplayWrite::kStyleRowAndSelection,
               std::vector<int32_t>* coverageStarts = nullptr);
 
   // Takes every record that lies wholly within the first `filled` words of
@@ -29,8 +37,7 @@ class DisplayWalk {
   // The walk over the whole stream, and its verdict: the first record that
   // does not fit what is left of the stream, a record beyond the object
   // count, or a walk that does not end exactly at the word count (and, for
-  // area polygons and polylines, at the object count). Every record taken
-  // has its styleRow set and selected cleared; other fields are left as they are.
+  // area polygons and polylines, at the object count).
   Status Finish();
 
  private:
@@ -45,6 +52,7 @@ class DisplayWalk {
   int64_t words_;
   bool fixed_;  // 9-word POI records
   bool exact_;  // the stream must hold exactly count records
+  bool whole_;  // DisplayWrite::kWholeRecord
   int32_t count_;
   DisplayRecord* display_;
   StyleTable styles_;

@@ -24,6 +24,12 @@ std::unique_ptr<T[]> ArrayOf(int32_t count) {
   return count > 0 ? std::make_unique<T[]>(static_cast<size_t>(count)) : nullptr;
 }
 
+// The same, left unwritten.
+template <typename T>
+std::unique_ptr<T[]> UnwrittenArrayOf(int32_t count) {
+  return count > 0 ? std::make_unique_for_overwrite<T[]>(static_cast<size_t>(count)) : nullptr;
+}
+
 // A stream of the given word count; a count outside 1..kMaxStreamWords-1
 // becomes 0 and gives no stream.
 WordArray StreamOf(int32_t& words) {
@@ -61,14 +67,15 @@ MapContext::MapContext() {
 
 MapContext::~MapContext() = default;
 
-void AllocateLevelArrays(MapContext& map) {
+void AllocateLevelArrays(MapContext& map, DisplayArrays displays) {
   for (int level = 0; level < kLevels; ++level) {
     for (ObjectCategory category : kAllCategories) {
       const CategoryLevel objects = CategoryAt(map, category, level);
       objects.stream = StreamOf(objects.words);
       objects.labels = ArrayOf<RcString>(objects.count);
       if (objects.descriptions != nullptr) *objects.descriptions = ArrayOf<RcString>(objects.count);
-      objects.display = ArrayOf<DisplayRecord>(objects.count);
+      objects.display = displays == DisplayArrays::kZeroed ? ArrayOf<DisplayRecord>(objects.count)
+                                                           : UnwrittenArrayOf<DisplayRecord>(objects.count);
     }
     map.Coverage[level] = ArrayOf<int32_t>(map.CoverageCount[level]);
   }

@@ -269,8 +269,42 @@ TEST(DisplayWalkTest, CodesThatShareARememberedSlotEachGetTheirOwnRow) {
 TEST(DisplayWalkTest, GathersTheOffsetsOfCoveragePolygons) {
   auto map = MakeMap({{ObjectCategory::Area, 0, Join({Shape(0x4b, 4), Shape(0x1, 1), Shape(0x4b, 2)}), 3}}, 0);
   std::vector<int32_t> starts;
-  ASSERT_TRUE(DisplayWalk(CategoryAt(*map, ObjectCategory::Area, 0), ObjectCategory::Area, &starts).Finish());
+  ASSERT_TRUE(DisplayWalk(CategoryAt(*map, ObjectCategory::Area, 0), ObjectCategory::Area,
+                          DisplayWrite::kStyleRowAndSelection, &starts)
+                  .Finish());
   EXPECT_EQ(starts, (std::vector<int32_t>{0, 24}));
+}
+
+// A loader's fresh display array holds whatever the allocator left: a walk
+// that writes whole records leaves none of it, neither in the records it
+// takes nor in those after the last one, walked in parts or at once.
+TEST(DisplayWalkTest, WholeRecordsLeaveNothingOfWhatTheArrayHeld) {
+  for (int64_t part : {int64_t(1), int64_t(1000)}) {
+    auto map = MakeMap({{ObjectCategory::Detail, 0, Join({Shape(0x6c, 4), Shape(0x13, 1)}), 4},
+                        {ObjectCategory::Poi, 0, Poi(0x2a00), 1}},
+                       0);
+    for (ObjectCategory category : {ObjectCategory::Detail, ObjectCategory::Poi}) {
+      const CategoryLevel objects = CategoryAt(*map, category, 0);
+      std::fill(objects.display.get(), objects.display.get() + objects.count,
+                DisplayRecord{999, 1, 1, -5, -6, -7, 1});
+      DisplayWalk walk(objects, category, DisplayWrite::kWholeRecord);
+      for (int64_t filled = 0; filled < objects.words; filled += part) walk.Advance(filled);
+      ASSERT_TRUE(walk.Finish());
+    }
+    const int detailRows[] = {58, StyleRowOf(PolygonStyles, kPolygonStyleCount, 0x13), 0, 0};
+    for (int i = 0; i < 4; ++i) {
+      const DisplayRecord& d = map->DetailDisplay[0][i];
+      EXPECT_EQ(d.styleRow, detailRows[i]) << i;
+      EXPECT_EQ(d.selected, 0) << i;
+      EXPECT_EQ(d.innerLine, 0) << i;
+      EXPECT_EQ(d.labelX, 0) << i;
+      EXPECT_EQ(d.labelY, 0) << i;
+      EXPECT_EQ(d.labelAngle, 0) << i;
+      EXPECT_EQ(d.labelVisible, 0) << i;
+    }
+    EXPECT_EQ(map->PoiDisplay[0][0].styleRow, 72);
+    EXPECT_EQ(map->PoiDisplay[0][0].labelVisible, 0);
+  }
 }
 
 // Counts that no loader leaves, since AllocateLevelArrays gives every

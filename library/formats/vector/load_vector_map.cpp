@@ -157,7 +157,8 @@ Status ReadLevelBlock(ImageCursor& cursor, MapContext& map, int l, LevelFindings
       if (Status read = ReadStringBlock(cursor, objects.descriptions->get(), objects.count); !read) return read;
     }
     const bool coverage = category == ObjectCategory::Area && map.CoverageCount[l] > 0;
-    DisplayWalk walk(objects, category, coverage ? &findings.coverageStarts[l] : nullptr);
+    DisplayWalk walk(objects, category, DisplayWrite::kWholeRecord,
+                     coverage ? &findings.coverageStarts[l] : nullptr);
     if (Status read = ReadStreamBlock(cursor, objects, walk); !read) return read;
     // Levels and categories come in the order of BuildDisplayRecords, so the
     // first walk that fails gives its verdict.
@@ -225,7 +226,8 @@ Status LoadFromCursor(MapContext& map, ImageCursor& cursor, int32_t size) {
   if (read) read = ReadStringBlock(cursor, map.Copyright);
   if (read) read = ReadIntBlock(cursor, map.LevelScales, kLevels);
   if (!read) return read;
-  AllocateLevelArrays(map);
+  // The walk of each stream writes every display record of its category.
+  AllocateLevelArrays(map, DisplayArrays::kUnwritten);
   LevelFindings findings;
   for (int l = 0; l <= map.HighestLevel; ++l) {
     if (Status block = ReadLevelBlock(cursor, map, l, findings); !block) return block;
@@ -260,17 +262,22 @@ Status ReadStringBlock(ImageCursor& cursor, std::string& dest) {
 Status ReadStringBlock(ImageCursor& cursor, RcString* dest, int32_t count) {
   if (count <= 0) return {};
   if (dest == nullptr) return Refused(Refusal::kMissingArray, int64_t(cursor.position()));
-  char buffer[kMaxStoredString + 1];
   for (int32_t i = 0; i < count; ++i) {
     std::string_view stored;
     const int64_t start = int64_t(cursor.position());
     if (!cursor.ReadTerminated(stored, kMaxStoredString)) return Refused(Refusal::kCutBlock, start);
-    // Most labels are empty: they cost no allocation.
+    // Most labels are empty: they cost no allocation. The others are
+    // transformed back straight into their own bytes.
     if (stored.empty()) {
       dest[i] = RcString();
-    } else {
-      dest[i] = DecodeString(stored, buffer);
+      continue;
     }
+    const size_t length = std::min(stored.size(), kMaxStoredString);
+    RcString text = RcString::Filled(length, [&](char* bytes) {
+      TransformBytes(reinterpret_cast<const unsigned char*>(stored.data()), reinterpret_cast<unsigned char*>(bytes),
+                     length);
+    });
+    dest[i] = text.view() == kNullText ? RcString() : std::move(text);
   }
   return {};
 }

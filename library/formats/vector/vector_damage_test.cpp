@@ -203,7 +203,9 @@ TEST(DamagedVectorImage, EveryFlippedByteFromASourceMeetsTheVerdictOfItsImage) {
       const std::string where = "byte " + std::to_string(at) + " ^ " + std::to_string(mask);
       ASSERT_EQ(read.refusal, expected.refusal) << where;
       ASSERT_EQ(read.offset, expected.offset) << where;
-      if (read) EXPECT_TRUE(IsSoundMap(fromSource)) << where;
+      if (read) {
+        EXPECT_TRUE(IsSoundMap(fromSource)) << where;
+      }
     }
   }
 }
