@@ -5,9 +5,9 @@
 #include <algorithm>
 #include <iterator>
 
+#include "context/display_walk.h"
+#include "context/huge_pages.h"
 #include "context/object_category.h"
-#include "context/record_cursor.h"
-#include "context/type_styles.h"
 #include "platform/graphics.h"
 #include "resources/brinvel_images.h"
 
@@ -24,6 +24,12 @@ std::unique_ptr<T[]> ArrayOf(int32_t count) {
   return count > 0 ? std::make_unique<T[]>(static_cast<size_t>(count)) : nullptr;
 }
 
+// The same, left unwritten.
+template <typename T>
+std::unique_ptr<T[]> UnwrittenArrayOf(int32_t count) {
+  return count > 0 ? std::make_unique_for_overwrite<T[]>(static_cast<size_t>(count)) : nullptr;
+}
+
 // A stream of the given word count; a count outside 1..kMaxStreamWords-1
 // becomes 0 and gives no stream.
 WordArray StreamOf(int32_t& words) {
@@ -32,31 +38,11 @@ WordArray StreamOf(int32_t& words) {
     return nullptr;
   }
   // Not zero-filled: every loader writes each word of the streams it sizes,
-  // and a large map's streams are hundreds of megabytes.
-  return std::make_unique_for_overwrite<int32_t[]>(static_cast<size_t>(words));
-}
-
-// Writes styleRow and clears selected of the display record of each record
-// of one category of a level. A record is taken only when it lies wholly
-// inside the stream and its index is below the count; the walk must end
-// exactly at the word count, and for a category whose count is exact also
-// at count records.
-Status BuildCategory(const CategoryLevel& objects, ObjectCategory category) {
-  const StyleTable styles = StyleTableOf(category);
-  DisplayRecord* display = objects.display.get();
-  const int32_t count = objects.count;
-  RecordCursor records(objects.stream.get(), objects.words, category);
-  RecordStep step;
-  while ((step = records.Next()) == RecordStep::Record) {
-    const ObjectRecord& record = records.record();
-    if (record.index >= count) return Refused(Refusal::kMoreRecordsThanCount);
-    if (display == nullptr) return Refused(Refusal::kMissingArray);
-    display[record.index].styleRow = static_cast<uint16_t>(StyleRowOf(styles.rows, styles.count, record.typeCode()));
-    display[record.index].selected = 0;
-  }
-  if (step == RecordStep::Damage) return Refused(records.damage());  // damage fails the load
-  if (CountIsExact(category) && records.records() != count) return Refused(Refusal::kFewerRecordsThanCount);
-  return {};
+  // and a large map's streams are hundreds of megabytes, which fill faster
+  // in huge pages.
+  auto stream = std::make_unique_for_overwrite<int32_t[]>(static_cast<size_t>(words));
+  AdviseHugePages(stream.get(), static_cast<size_t>(words) * sizeof(int32_t));
+  return stream;
 }
 
 // The icon strip decoded once: every map holds its own copy of the list,
@@ -81,14 +67,15 @@ MapContext::MapContext() {
 
 MapContext::~MapContext() = default;
 
-void AllocateLevelArrays(MapContext& map) {
+void AllocateLevelArrays(MapContext& map, DisplayArrays displays) {
   for (int level = 0; level < kLevels; ++level) {
     for (ObjectCategory category : kAllCategories) {
       const CategoryLevel objects = CategoryAt(map, category, level);
       objects.stream = StreamOf(objects.words);
       objects.labels = ArrayOf<RcString>(objects.count);
       if (objects.descriptions != nullptr) *objects.descriptions = ArrayOf<RcString>(objects.count);
-      objects.display = ArrayOf<DisplayRecord>(objects.count);
+      objects.display = displays == DisplayArrays::kZeroed ? ArrayOf<DisplayRecord>(objects.count)
+                                                           : UnwrittenArrayOf<DisplayRecord>(objects.count);
     }
     map.Coverage[level] = ArrayOf<int32_t>(map.CoverageCount[level]);
   }
@@ -99,7 +86,7 @@ Status BuildDisplayRecords(MapContext& map) {
   const int32_t last = map.HighestLevel < kLevels - 1 ? map.HighestLevel : kLevels - 1;
   for (int level = 0; level <= last; ++level) {
     for (ObjectCategory category : kAllCategories) {
-      if (Status built = BuildCategory(CategoryAt(map, category, level), category); !built) return built;
+      if (Status built = DisplayWalk(CategoryAt(map, category, level), category).Finish(); !built) return built;
     }
   }
   return {};

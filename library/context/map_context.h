@@ -146,11 +146,16 @@ struct MapContext {
   double MercatorCos = 0.0;
 };
 
+// How AllocateLevelArrays leaves the display records: zero-filled, or
+// unwritten for a loader that writes every one of them itself (a
+// DisplayWalk with DisplayWrite::kWholeRecord), so that each is written once.
+enum class DisplayArrays : uint8_t { kZeroed, kUnwritten };
+
 // Allocates every level's streams, label arrays, display records and
 // coverage list at the sizes the loader set; a word count outside
 // 1..kMaxStreamWords-1 becomes 0 and gives no stream, and an object or
 // coverage count below 1 gives no arrays.
-void AllocateLevelArrays(MapContext& map);
+void AllocateLevelArrays(MapContext& map, DisplayArrays displays = DisplayArrays::kZeroed);
 
 // Sets styleRow and clears selected of every display record of levels 0 to
 // HighestLevel (9 at most); refuses, with the reason, the first stream that

@@ -7,8 +7,10 @@
 #include <climits>
 #include <memory>
 #include <string>
+#include <utility>
 #include <vector>
 
+#include "context/display_walk.h"
 #include "context/object_category.h"
 #include "context/type_styles.h"
 #include "platform/graphics.h"
@@ -198,6 +200,105 @@ TEST_P(BuildDisplayRecordsTest, RefusesTheFirstStreamThatDoesNotWalkOutToItsCoun
   const Status walked = BuildDisplayRecords(*map);
   EXPECT_EQ(walked.refusal, c.refusal);
   EXPECT_EQ(walked.offset, Status::kNoOffset);
+}
+
+// A reader walks each stream part by part as it fills it: whatever the
+// parts, the verdict and the records written are those of one whole walk.
+TEST_P(BuildDisplayRecordsTest, AWalkPartByPartEndsAsOneWalk) {
+  const WalkCase& c = GetParam();
+  auto whole = MakeMap(c.streams, c.highest);
+  const Status walked = BuildDisplayRecords(*whole);
+  for (int64_t part : {1, 2, 5, 8}) {
+    SCOPED_TRACE(::testing::Message() << "parts of " << part << " words");
+    auto map = MakeMap(c.streams, c.highest);
+    Status first;
+    for (int l = 0; l <= std::min(c.highest, kLevels - 1); ++l) {
+      for (ObjectCategory category : kAllCategories) {
+        const CategoryLevel objects = CategoryAt(*map, category, l);
+        // The words not filled yet read as negative vertex counts: a walk
+        // that took them would fail.
+        const std::vector<int32_t> words(objects.stream.get(), objects.stream.get() + objects.words);
+        std::fill(objects.stream.get(), objects.stream.get() + objects.words, -1);
+        DisplayWalk walk(objects, category);
+        for (int64_t filled = 0; filled < objects.words;) {
+          const int64_t next = std::min<int64_t>(filled + part, objects.words);
+          std::copy(words.begin() + filled, words.begin() + next, objects.stream.get() + filled);
+          filled = next;
+          walk.Advance(filled);
+        }
+        const Status verdict = walk.Finish();
+        if (first && !verdict) first = verdict;
+      }
+    }
+    EXPECT_EQ(first.refusal, walked.refusal);
+    for (int l = 0; l < kLevels; ++l) {
+      for (ObjectCategory category : kAllCategories) {
+        const ConstCategoryLevel a = CategoryAt(std::as_const(*whole), category, l);
+        const ConstCategoryLevel b = CategoryAt(std::as_const(*map), category, l);
+        for (int32_t i = 0; i < a.count; ++i) {
+          EXPECT_EQ(a.display[i].styleRow, b.display[i].styleRow) << "level " << l << " object " << i;
+          EXPECT_EQ(a.display[i].selected, b.display[i].selected) << "level " << l << " object " << i;
+        }
+      }
+    }
+  }
+}
+
+TEST(DisplayWalkTest, CodesThatShareARememberedSlotEachGetTheirOwnRow) {
+  // 0x100 and 0x1 share a slot, and so do 0x2a00 and 0xa; 0x1, 0xa and
+  // 0x2a13 are not POI codes and take the fallback row.
+  const int32_t codes[] = {0x2a00, 0x2a13, 0xa, 0x2a00, 0x100, 0x1, 0x100, 0x2f0f, 0x2a13, 0x2a00, 0x1, 0xa};
+  std::vector<int32_t> words;
+  for (int32_t code : codes) {
+    const std::vector<int32_t> poi = Poi(code);
+    words.insert(words.end(), poi.begin(), poi.end());
+  }
+  auto map = MakeMap({{ObjectCategory::Poi, 0, words, int32_t(std::size(codes))}}, 0);
+  ASSERT_TRUE(DisplayWalk(CategoryAt(*map, ObjectCategory::Poi, 0), ObjectCategory::Poi).Finish());
+  for (size_t i = 0; i < std::size(codes); ++i) {
+    EXPECT_EQ(map->PoiDisplay[0][i].styleRow, StyleRowOf(PoiStyles, kPoiStyleCount, codes[i])) << i;
+  }
+}
+
+TEST(DisplayWalkTest, GathersTheOffsetsOfCoveragePolygons) {
+  auto map = MakeMap({{ObjectCategory::Area, 0, Join({Shape(0x4b, 4), Shape(0x1, 1), Shape(0x4b, 2)}), 3}}, 0);
+  std::vector<int32_t> starts;
+  ASSERT_TRUE(DisplayWalk(CategoryAt(*map, ObjectCategory::Area, 0), ObjectCategory::Area,
+                          DisplayWrite::kStyleRowAndSelection, &starts)
+                  .Finish());
+  EXPECT_EQ(starts, (std::vector<int32_t>{0, 24}));
+}
+
+// A loader's fresh display array holds whatever the allocator left: a walk
+// that writes whole records leaves none of it, neither in the records it
+// takes nor in those after the last one, walked in parts or at once.
+TEST(DisplayWalkTest, WholeRecordsLeaveNothingOfWhatTheArrayHeld) {
+  for (int64_t part : {int64_t(1), int64_t(1000)}) {
+    auto map = MakeMap({{ObjectCategory::Detail, 0, Join({Shape(0x6c, 4), Shape(0x13, 1)}), 4},
+                        {ObjectCategory::Poi, 0, Poi(0x2a00), 1}},
+                       0);
+    for (ObjectCategory category : {ObjectCategory::Detail, ObjectCategory::Poi}) {
+      const CategoryLevel objects = CategoryAt(*map, category, 0);
+      std::fill(objects.display.get(), objects.display.get() + objects.count,
+                DisplayRecord{999, 1, 1, -5, -6, -7, 1});
+      DisplayWalk walk(objects, category, DisplayWrite::kWholeRecord);
+      for (int64_t filled = 0; filled < objects.words; filled += part) walk.Advance(filled);
+      ASSERT_TRUE(walk.Finish());
+    }
+    const int detailRows[] = {58, StyleRowOf(PolygonStyles, kPolygonStyleCount, 0x13), 0, 0};
+    for (int i = 0; i < 4; ++i) {
+      const DisplayRecord& d = map->DetailDisplay[0][i];
+      EXPECT_EQ(d.styleRow, detailRows[i]) << i;
+      EXPECT_EQ(d.selected, 0) << i;
+      EXPECT_EQ(d.innerLine, 0) << i;
+      EXPECT_EQ(d.labelX, 0) << i;
+      EXPECT_EQ(d.labelY, 0) << i;
+      EXPECT_EQ(d.labelAngle, 0) << i;
+      EXPECT_EQ(d.labelVisible, 0) << i;
+    }
+    EXPECT_EQ(map->PoiDisplay[0][0].styleRow, 72);
+    EXPECT_EQ(map->PoiDisplay[0][0].labelVisible, 0);
+  }
 }
 
 // Counts that no loader leaves, since AllocateLevelArrays gives every

@@ -44,6 +44,18 @@ class RcString {
     return *this = std::move(fresh);
   }
 
+  // A string of size bytes that fill(char* bytes) writes in place, for a
+  // text that is made byte by byte: no copy of it is made.
+  template <typename Fill>
+  static RcString Filled(size_t size, Fill fill) {
+    RcString made;
+    if (size == 0) return made;
+    made.rep_ = Allocate(size);
+    fill(made.rep_->chars());
+    made.rep_->chars()[size] = '\0';
+    return made;
+  }
+
   size_t size() const { return rep_ ? rep_->size : 0; }
   bool empty() const { return size() == 0; }
   // Always zero-terminated; "" for an empty label.
@@ -62,11 +74,15 @@ class RcString {
     char* chars() { return reinterpret_cast<char*>(this + 1); }
   };
 
+  // One reference to size bytes and their terminator, not yet written.
+  static Rep* Allocate(size_t size) {
+    void* block = ::operator new(sizeof(Rep) + size + 1);
+    return new (block) Rep{{1}, size};
+  }
   void assign(std::string_view text) {
     rep_ = nullptr;
     if (text.empty()) return;
-    void* block = ::operator new(sizeof(Rep) + text.size() + 1);
-    rep_ = new (block) Rep{{1}, text.size()};
+    rep_ = Allocate(text.size());
     std::memcpy(rep_->chars(), text.data(), text.size());
     rep_->chars()[text.size()] = '\0';
   }

@@ -29,6 +29,20 @@ TEST(RcStringTest, EmptyTextHoldsNothing) {
   EXPECT_STREQ(label.c_str(), "");
 }
 
+TEST(RcStringTest, AFilledStringHoldsWhatWasWrittenAndIsTerminated) {
+  const RcString made = RcString::Filled(5, [](char* bytes) {
+    for (int i = 0; i < 5; ++i) bytes[i] = char('a' + i);
+  });
+  EXPECT_EQ(made.view(), "abcde");
+  EXPECT_EQ(made.c_str()[5], '\0');
+  EXPECT_EQ(made.use_count(), 1);
+  bool called = false;
+  const RcString none = RcString::Filled(0, [&](char*) { called = true; });
+  EXPECT_TRUE(none.empty());
+  EXPECT_EQ(none.use_count(), 0);
+  EXPECT_FALSE(called) << "an empty string has no bytes to fill";
+}
+
 // Text taken from the string's own bytes must be copied before the old bytes
 // are let go, whether the string is their only holder or shares them.
 TEST(RcStringTest, AssigningTextFromItsOwnBytesKeepsTheText) {

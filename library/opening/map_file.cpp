@@ -1,8 +1,8 @@
-// Reading a whole map file into memory, and the extension of its name.
+// Reading a whole map file into memory or in order from an open file, and
+// the extension of its name.
 #include "opening/map_file.h"
 
 #include <fcntl.h>
-#include <sys/mman.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -10,6 +10,7 @@
 #include <climits>
 #include <cstdint>
 
+#include "context/huge_pages.h"
 #include "platform/sysutils.h"
 
 namespace brinvel {
@@ -41,15 +42,8 @@ Status OpenRegularFile(const std::string& path, FileDescriptor& file, size_t& si
 }
 
 // Large images are filled much faster in huge pages: one fault per 2 MB
-// instead of one per 4 KB. Only advice; the kernel may decline.
+// instead of one per 4 KB.
 constexpr size_t kHugeBufferBytes = size_t(8) << 20;
-constexpr uintptr_t kHugePage = uintptr_t(2) << 20;
-
-void AdviseHugePages(unsigned char* buffer, size_t size) {
-  const uintptr_t begin = (reinterpret_cast<uintptr_t>(buffer) + kHugePage - 1) & ~(kHugePage - 1);
-  const uintptr_t end = (reinterpret_cast<uintptr_t>(buffer) + size) & ~(kHugePage - 1);
-  if (end > begin) ::madvise(reinterpret_cast<void*>(begin), end - begin, MADV_HUGEPAGE);
-}
 
 // Reads up to size bytes; got tells how many the file still had.
 bool ReadUpTo(int fd, unsigned char* dest, size_t size, size_t& got) {
@@ -81,6 +75,26 @@ Status ReadMapImage(const std::string& path, MapImage& image) {
   image.bytes = std::move(bytes);
   image.size = got;
   return {};
+}
+
+MapFile::~MapFile() {
+  if (fd_ >= 0) ::close(fd_);
+}
+
+Status MapFile::Open(const std::string& path) {
+  FileDescriptor file{-1};
+  if (Status opened = OpenRegularFile(path, file, size_); !opened) return opened;
+  if (fd_ >= 0) ::close(fd_);
+  fd_ = file.fd;
+  file.fd = -1;
+  failed_ = false;
+  return {};
+}
+
+size_t MapFile::Read(unsigned char* dest, size_t size) {
+  size_t got = 0;
+  if (fd_ < 0 || !ReadUpTo(fd_, dest, size, got)) failed_ = true;
+  return got;
 }
 
 std::string MapExtension(const std::string& path) { return ExtractFileExt(path); }

@@ -1,4 +1,5 @@
-// A whole map file in memory: one allocation of exactly its length.
+// A whole map file in memory: one allocation of exactly its length; or a
+// map file read in order, block by block, by a reader that needs no image.
 #pragma once
 
 #include <cstddef>
@@ -6,6 +7,7 @@
 #include <string>
 
 #include "context/status.h"
+#include "formats/common/byte_source.h"
 
 namespace brinvel {
 
@@ -18,6 +20,31 @@ struct MapImage {
 // with the reason, when it cannot be opened, is no regular file, is 2 GiB or
 // larger, or a read fails (at the offset of the bytes read before).
 Status ReadMapImage(const std::string& path, MapImage& image);
+
+// A regular file opened for reading from its start, for a reader that takes
+// its blocks straight into a map's arrays. Closed when it goes.
+class MapFile : public ByteSource {
+ public:
+  MapFile() = default;
+  ~MapFile() override;
+  MapFile(const MapFile&) = delete;
+  MapFile& operator=(const MapFile&) = delete;
+
+  // Opens and measures the file; refused as ReadMapImage refuses.
+  Status Open(const std::string& path);
+  // The file's length when it was opened.
+  size_t size() const { return size_; }
+  // Reads on from where the last read ended: fewer bytes than asked where
+  // the file ends (it may have been cut since it was measured) or a read fails.
+  size_t Read(unsigned char* dest, size_t size) override;
+  // Whether a read failed, rather than met the end of the file.
+  bool failed() const { return failed_; }
+
+ private:
+  int fd_ = -1;
+  size_t size_ = 0;
+  bool failed_ = false;
+};
 
 // The extension text of a path: from the last dot of its file name, dot
 // included; empty when the file name has no dot.

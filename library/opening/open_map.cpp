@@ -52,6 +52,45 @@ Reader ChooseReader(const std::string& extension, int32_t marker) {
   return Reader::None;
 }
 
+// A new map as every open starts it: no level chosen by the view, nothing
+// selected, the library's current projection.
+std::unique_ptr<MapContext> NewMap() {
+  auto map = std::make_unique<MapContext>();
+  map->AllLevels = 0;
+  map->Selected = SelectedFlags{};
+  map->Projection = DefaultProjection;
+  return map;
+}
+
+// The end of every open: a map its reader refused is dropped with a beep,
+// an opened one gets its view and is reported.
+std::unique_ptr<MapContext> FinishOpen(std::unique_ptr<MapContext> map, Status loaded, const MapInfo& info) {
+  if (!loaded) {
+    map.reset();
+    Beep(kRefusalBeepHz, kRefusalBeepMs);
+    return nullptr;
+  }
+  ComputeZoomThresholds(*map);
+  // The outputs are written last, by a step that cannot fail: a map that
+  // is not returned is never reported.
+  ReportMapInfo(*map, info);
+  return map;
+}
+
+// An own-format file is read block by block straight into the map's
+// arrays: no image of the file is ever held.
+std::unique_ptr<MapContext> OpenVectorFile(const std::string& path, const MapInfo& info) {
+  MapFile file;
+  if (!file.Open(path)) return nullptr;
+  auto map = NewMap();
+  const Status loaded = LoadVectorMap(*map, file, static_cast<int32_t>(file.size()));
+  // A read that fails is a file that cannot be read, which opens nothing
+  // silently, as when the whole file is read first; a file cut while it is
+  // read is refused by its reader.
+  if (!loaded && file.failed()) return nullptr;
+  return FinishOpen(std::move(map), loaded, info);
+}
+
 }  // namespace
 
 std::unique_ptr<MapContext> OpenMapImage(int32_t size, const unsigned char* image,
@@ -67,23 +106,21 @@ std::unique_ptr<MapContext> OpenMapImage(int32_t size, const unsigned char* imag
   const Reader reader = ChooseReader(extension, marker);
   if (reader == Reader::None) return nullptr;
 
-  auto map = std::make_unique<MapContext>();
-  map->AllLevels = 0;
-  map->Selected = SelectedFlags{};
-  map->Projection = DefaultProjection;
+  auto map = NewMap();
   const Status loaded = reader == Reader::TextMap ? LoadTextMap(*map, image, size)
                                                   : LoadVectorMap(*map, image, size);
-  if (!loaded) {
-    map.reset();
-    Beep(kRefusalBeepHz, kRefusalBeepMs);
-    return nullptr;
-  }
+  return FinishOpen(std::move(map), loaded, info);
+}
 
-  ComputeZoomThresholds(*map);
-  // The outputs are written last, by a step that cannot fail: a map that
-  // is not returned is never reported.
-  ReportMapInfo(*map, info);
-  return map;
+std::unique_ptr<MapContext> OpenMapFile(const std::string& path, const MapInfo& info) {
+  const std::string extension = MapExtension(path);
+  // The marker matters only to a text-map name.
+  if (ChooseReader(extension, 0) == Reader::Vector) return OpenVectorFile(path, info);
+  // The map keeps nothing of the image: it is freed on return, before
+  // anything reads more.
+  MapImage image;
+  if (!ReadMapImage(path, image)) return nullptr;
+  return OpenMapImage(static_cast<int32_t>(image.size), image.bytes.get(), extension, info);
 }
 
 void ReportMapInfo(MapContext& map, const MapInfo& info) noexcept {
@@ -100,12 +137,7 @@ void ReportMapInfo(MapContext& map, const MapInfo& info) noexcept {
 }
 
 std::unique_ptr<MapContext> CreateMap(const std::string& path, const MapInfo& info) {
-  std::unique_ptr<MapContext> map;
-  {
-    MapImage image;
-    if (!ReadMapImage(path, image)) return nullptr;
-    map = OpenMapImage(static_cast<int32_t>(image.size), image.bytes.get(), MapExtension(path), info);
-  }  // the map keeps nothing of the image: it is freed before the merge reads more
+  std::unique_ptr<MapContext> map = OpenMapFile(path, info);
   if (!map) return nullptr;
   // From here on nothing fails: the merge stage hands back the map that the
   // outputs describe.

@@ -24,6 +24,12 @@ std::unique_ptr<MapContext> CreateMap(const std::string& path, const MapInfo& in
 std::unique_ptr<MapContext> OpenMapImage(int32_t size, const unsigned char* image,
                                          const std::string& extension, const MapInfo& info);
 
+// Opens one file with the reader its extension names, as OpenMapImage does:
+// an own-format file is read block by block into the map's arrays, any other
+// through one image of the whole file. Null, with no output written, when
+// the file cannot be read or OpenMapImage would give none.
+std::unique_ptr<MapContext> OpenMapFile(const std::string& path, const MapInfo& info);
+
 // Writes every output from the map and sets its CurrentLevel to LowestLevel.
 void ReportMapInfo(MapContext& map, const MapInfo& info) noexcept;
 

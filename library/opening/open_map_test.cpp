@@ -6,12 +6,16 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cstdlib>
 #include <cstring>
 #include <filesystem>
 #include <string>
+#include <utility>
 #include <vector>
 
+#include "context/object_category.h"
+#include "formats/vector/load_vector_map.h"
 #include "formats/vector/save_vector_map.h"
 #include "formats/vector/vector_format.h"
 #include "opening/map_file.h"
@@ -164,6 +168,63 @@ TEST_F(OpenMapTest, APipeUnderAMapNameIsRefusedWithoutWaitingForAWriter) {
       ::testing::ExitedWithCode(0), "");
 }
 
+// An own-format file is read block by block, not as one image: large
+// streams straight from the file, labels through a window. The map is the
+// one its whole image gives.
+TEST_F(OpenMapTest, AnOwnFormatFileOpensAsItsWholeImageDoes) {
+  testing::MapBuilder builder;
+  builder.SampleHeader();
+  testing::Points line;
+  for (int32_t i = 0; i < 100000; ++i) line.push_back({i, i % 511});
+  builder.Polyline(0, 0x01, line, "Long road");
+  for (int32_t i = 0; i < 3000; ++i) builder.Poi(1, 0x2a00 + i % 3, i, i, std::string(100, char('a' + i % 26)));
+  builder.Area(1, 0x4b, {{0, 0}, {9, 0}, {9, 9}});
+  auto saved = builder.Build();
+  const std::string path = SavedSample("large.lxv", saved.get());
+  const auto image = testing::ReadBytes(path);
+  MapContext fromImage;
+  ASSERT_TRUE(LoadVectorMap(fromImage, image.data(), int32_t(image.size())));
+
+  Outputs out;
+  const std::unique_ptr<MapContext> map = CreateMap(path, out.info());
+  ASSERT_NE(map, nullptr);
+  for (int l = 0; l < kLevels; ++l) {
+    for (ObjectCategory category : kAllCategories) {
+      const ConstCategoryLevel a = CategoryAt(std::as_const(fromImage), category, l);
+      const ConstCategoryLevel b = CategoryAt(std::as_const(*map), category, l);
+      ASSERT_EQ(a.words, b.words);
+      ASSERT_EQ(a.count, b.count);
+      EXPECT_TRUE(std::equal(a.stream.get(), a.stream.get() + a.words, b.stream.get())) << l;
+      for (int32_t i = 0; i < a.count; ++i) {
+        ASSERT_EQ(a.labels[i], b.labels[i]) << l << " #" << i;
+        ASSERT_EQ(a.display[i].styleRow, b.display[i].styleRow) << l << " #" << i;
+      }
+    }
+    ASSERT_EQ(fromImage.CoverageCount[l], map->CoverageCount[l]);
+  }
+  EXPECT_EQ(map->Coverage[1][0], 0);
+  EXPECT_TRUE(beeps_.empty());
+}
+
+// Another program cuts the file after it was opened and measured: the
+// reader meets its end early and refuses it, as the opener does, with a
+// beep; nothing is read past the end and the host goes on.
+TEST_F(OpenMapTest, AnOwnFormatFileCutWhileItIsReadIsRefused) {
+  const std::string path = SavedSample("m.lxv");
+  const size_t full = testing::ReadBytes(path).size();
+  for (size_t cut : {size_t(0), size_t(100), size_t(kHeaderBytes), full / 2, full - 1}) {
+    MapFile file;
+    ASSERT_TRUE(file.Open(path));
+    ASSERT_EQ(file.size(), full);
+    std::filesystem::resize_file(path, cut);
+    MapContext map;
+    const Status loaded = LoadVectorMap(map, file, int32_t(file.size()));
+    EXPECT_EQ(loaded.refusal, Refusal::kCutBlock) << "cut at " << cut;
+    EXPECT_FALSE(file.failed()) << "the end of a file is no failed read";
+    SavedSample("m.lxv");
+  }
+}
+
 TEST_F(OpenMapTest, ReportsTheStoredMapWithItsOwnProjection) {
   DefaultProjection = 0;
   Outputs out;
@@ -285,6 +346,9 @@ TEST_F(OpenMapTest, TheFileReaderSaysWhyItCannotReadAFile) {
   for (const auto& c : cases) {
     MapImage image;
     EXPECT_EQ(ReadMapImage(c.path, image).refusal, c.refusal) << c.path;
+    // An own-format file is opened and measured the same way.
+    MapFile file;
+    EXPECT_EQ(file.Open(c.path).refusal, c.refusal) << c.path;
   }
 }
 

@@ -31,4 +31,16 @@ inline void DecodeWordsLE(const unsigned char* from, int32_t* to, size_t count) 
   }
 }
 
+// count words whose little-endian bytes were read into their own place:
+// nothing to do on a little-endian host.
+inline void DecodeWordsInPlaceLE(int32_t* words, size_t count) {
+  if constexpr (std::endian::native != std::endian::little) {
+    for (size_t i = 0; i < count; ++i) {
+      unsigned char bytes[4];
+      std::memcpy(bytes, words + i, 4);
+      words[i] = DecodeWordLE(bytes);
+    }
+  }
+}
+
 }  // namespace brinvel

@@ -4,6 +4,8 @@
 
 #include <gtest/gtest.h>
 
+#include <cstring>
+
 namespace brinvel {
 namespace {
 
@@ -28,6 +30,11 @@ TEST(LittleEndian, WordsAreStoredLeastSignificantByteFirst) {
   int32_t words[4] = {};
   DecodeWordsLE(all, words, 4);
   for (int i = 0; i < 4; ++i) EXPECT_EQ(words[i], cases[i].word) << i;
+  // The same bytes read straight into the words' place.
+  int32_t inPlace[4];
+  std::memcpy(inPlace, all, sizeof all);
+  DecodeWordsInPlaceLE(inPlace, 4);
+  for (int i = 0; i < 4; ++i) EXPECT_EQ(inPlace[i], cases[i].word) << i;
 }
 
 }  // namespace

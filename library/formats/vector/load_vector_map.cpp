@@ -1,13 +1,13 @@
 // The own vector format reader: header, texts, scales and level blocks from
-// a file image, refusing any image that is damaged.
+// a file image in memory or from a source, refusing any image that is damaged.
 #include "formats/vector/load_vector_map.h"
 
 #include <algorithm>
 #include <string_view>
 #include <vector>
 
+#include "context/display_walk.h"
 #include "context/object_category.h"
-#include "context/record_cursor.h"
 #include "formats/vector/vector_format.h"
 #include "formats/vector/vector_header.h"
 #include "projection/projection.h"
@@ -76,18 +76,13 @@ Status AcceptLevelCounts(MapContext& map, int64_t imageSize) {
 }
 
 // Every coverage entry must be the offset of a type 0x4b record in the
-// level's area stream (which BuildDisplayRecords has walked already).
-// coverageAt holds the byte offset of each level's coverage block.
-Status CheckCoverage(const MapContext& map, const int64_t (&coverageAt)[kLevels]) {
-  std::vector<int32_t> starts;
+// level's area stream: coverageStarts holds the offsets of those records,
+// as the walk of the stream found them, and coverageAt the byte offset of
+// each level's coverage block.
+Status CheckCoverage(const MapContext& map, const std::vector<int32_t> (&coverageStarts)[kLevels],
+                     const int64_t (&coverageAt)[kLevels]) {
   for (int l = 0; l <= map.HighestLevel; ++l) {
-    if (map.CoverageCount[l] == 0) continue;
-    starts.clear();
-    RecordCursor records(map.AreaStream[l].get(), map.AreaWords[l], ObjectCategory::Area);
-    // The walk guards itself too: damage stops it.
-    while (records.Next() == RecordStep::Record) {
-      if (records.record().typeCode() == kCoverageTypeCode) starts.push_back(records.record().offset);
-    }
+    const std::vector<int32_t>& starts = coverageStarts[l];
     for (int32_t i = 0; i < map.CoverageCount[l]; ++i) {
       if (!std::binary_search(starts.begin(), starts.end(), map.Coverage[l][i])) {
         return Refused(Refusal::kCoverageNotAPolygon, coverageAt[l] + 4 * int64_t(i));
@@ -119,10 +114,41 @@ Status CheckGrid(const MapContext& map) {
   return {};
 }
 
-// Reads the parts of a level block; the coverage block comes first, and its
-// byte offset is kept for the coverage check.
-Status ReadLevelBlock(ImageCursor& cursor, MapContext& map, int l, int64_t& coverageAt) {
-  coverageAt = int64_t(cursor.position());
+// Stream words are read in parts of this many, and each part is walked for
+// its display records right after it is read, while it is in the cache.
+constexpr int32_t kWalkPartWords = int32_t(64) << 10;
+
+// Reads a stream block as ReadIntBlock does, walking it as it comes.
+Status ReadStreamBlock(ImageCursor& cursor, const CategoryLevel& objects, DisplayWalk& walk) {
+  const int32_t count = objects.words;
+  if (count <= 0) return {};
+  const int64_t start = int64_t(cursor.position());
+  if (objects.stream == nullptr) return Refused(Refusal::kMissingArray, start);
+  if (size_t(count) > cursor.remaining() / 4) return Refused(Refusal::kCutBlock, start);
+  int32_t* stream = objects.stream.get();
+  for (int32_t done = 0; done < count;) {
+    const int32_t part = std::min(count - done, kWalkPartWords);
+    if (!cursor.ReadWords(stream + done, size_t(part))) return Refused(Refusal::kCutBlock, start);
+    done += part;
+    walk.Advance(done);
+  }
+  return {};
+}
+
+// What the reading of the level blocks finds besides the map's contents:
+// the first stream that does not walk out to its counts, and what the
+// coverage check needs.
+struct LevelFindings {
+  Status walked;
+  std::vector<int32_t> coverageStarts[kLevels];
+  int64_t coverageAt[kLevels] = {};
+};
+
+// Reads the parts of a level block and walks each stream as it is read; the
+// coverage block comes first, and its byte offset is kept for the coverage
+// check.
+Status ReadLevelBlock(ImageCursor& cursor, MapContext& map, int l, LevelFindings& findings) {
+  findings.coverageAt[l] = int64_t(cursor.position());
   if (Status read = ReadIntBlock(cursor, map.Coverage[l].get(), map.CoverageCount[l]); !read) return read;
   for (ObjectCategory category : kAllCategories) {
     const CategoryLevel objects = CategoryAt(map, category, l);
@@ -130,7 +156,13 @@ Status ReadLevelBlock(ImageCursor& cursor, MapContext& map, int l, int64_t& cove
     if (objects.descriptions != nullptr) {
       if (Status read = ReadStringBlock(cursor, objects.descriptions->get(), objects.count); !read) return read;
     }
-    if (Status read = ReadIntBlock(cursor, objects.stream.get(), objects.words); !read) return read;
+    const bool coverage = category == ObjectCategory::Area && map.CoverageCount[l] > 0;
+    DisplayWalk walk(objects, category, DisplayWrite::kWholeRecord,
+                     coverage ? &findings.coverageStarts[l] : nullptr);
+    if (Status read = ReadStreamBlock(cursor, objects, walk); !read) return read;
+    // Levels and categories come in the order of BuildDisplayRecords, so the
+    // first walk that fails gives its verdict.
+    if (Status walked = walk.Finish(); findings.walked && !walked) findings.walked = walked;
   }
   return {};
 }
@@ -146,48 +178,11 @@ std::string_view DecodeString(std::string_view stored, char (&buffer)[kMaxStored
   return text == kNullText ? std::string_view() : text;
 }
 
-}  // namespace
-
-// A block cut off by the end of the image is refused at its first byte
-// (the cursor has not moved), a string at the first byte of the string.
-Status ReadIntBlock(ImageCursor& cursor, int32_t* dest, int32_t count) {
-  if (count <= 0) return {};
-  if (dest == nullptr) return Refused(Refusal::kMissingArray, int64_t(cursor.position()));
-  if (!cursor.ReadWords(dest, size_t(count))) return Refused(Refusal::kCutBlock, int64_t(cursor.position()));
-  return {};
-}
-
-Status ReadStringBlock(ImageCursor& cursor, std::string& dest) {
-  std::string_view stored;
-  if (!cursor.ReadTerminated(stored)) return Refused(Refusal::kCutBlock, int64_t(cursor.position()));
-  char buffer[kMaxStoredString + 1];
-  dest.assign(DecodeString(stored, buffer));
-  return {};
-}
-
-Status ReadStringBlock(ImageCursor& cursor, RcString* dest, int32_t count) {
-  if (count <= 0) return {};
-  if (dest == nullptr) return Refused(Refusal::kMissingArray, int64_t(cursor.position()));
-  char buffer[kMaxStoredString + 1];
-  for (int32_t i = 0; i < count; ++i) {
-    std::string_view stored;
-    if (!cursor.ReadTerminated(stored)) return Refused(Refusal::kCutBlock, int64_t(cursor.position()));
-    // Most labels are empty: they cost no allocation.
-    if (stored.empty()) {
-      dest[i] = RcString();
-    } else {
-      dest[i] = DecodeString(stored, buffer);
-    }
-  }
-  return {};
-}
-
-Status LoadVectorMap(MapContext& map, const unsigned char* image, int32_t size) {
-  if (image == nullptr) return Refused(Refusal::kImageTooSmall, 0);
+// The reader over either kind of image; size is the image's, the cursor at 0.
+Status LoadFromCursor(MapContext& map, ImageCursor& cursor, int32_t size) {
   if (size <= kTooSmallImage) return Refused(Refusal::kImageTooSmall, size);
   // An image must hold its whole header before any of it is trusted.
   if (size < kHeaderBytes) return Refused(Refusal::kCutHeader, size);
-  ImageCursor cursor(image, size_t(size));
   int32_t w[kHeaderWords];
   if (Status header = ReadIntBlock(cursor, w, kHeaderWords); !header) return header;
   if (w[kHdrMagic] != kVectorMagic) return Refused(Refusal::kBadMagic, HeaderWordAt(kHdrMagic));
@@ -231,13 +226,73 @@ Status LoadVectorMap(MapContext& map, const unsigned char* image, int32_t size) 
   if (read) read = ReadStringBlock(cursor, map.Copyright);
   if (read) read = ReadIntBlock(cursor, map.LevelScales, kLevels);
   if (!read) return read;
-  AllocateLevelArrays(map);
-  int64_t coverageAt[kLevels] = {};
+  // The walk of each stream writes every display record of its category.
+  AllocateLevelArrays(map, DisplayArrays::kUnwritten);
+  LevelFindings findings;
   for (int l = 0; l <= map.HighestLevel; ++l) {
-    if (Status block = ReadLevelBlock(cursor, map, l, coverageAt[l]); !block) return block;
+    if (Status block = ReadLevelBlock(cursor, map, l, findings); !block) return block;
   }
-  if (Status walked = BuildDisplayRecords(map); !walked) return walked;
-  return CheckCoverage(map, coverageAt);
+  // A cut block outweighs damage found by the walk, as the walk outweighs
+  // the coverage check.
+  if (!findings.walked) return findings.walked;
+  return CheckCoverage(map, findings.coverageStarts, findings.coverageAt);
+}
+
+}  // namespace
+
+// A block cut off by the end of the image is refused at its first byte, a
+// string at the first byte of the string, wherever the cursor stopped.
+Status ReadIntBlock(ImageCursor& cursor, int32_t* dest, int32_t count) {
+  if (count <= 0) return {};
+  const int64_t start = int64_t(cursor.position());
+  if (dest == nullptr) return Refused(Refusal::kMissingArray, start);
+  if (!cursor.ReadWords(dest, size_t(count))) return Refused(Refusal::kCutBlock, start);
+  return {};
+}
+
+Status ReadStringBlock(ImageCursor& cursor, std::string& dest) {
+  std::string_view stored;
+  const int64_t start = int64_t(cursor.position());
+  if (!cursor.ReadTerminated(stored, kMaxStoredString)) return Refused(Refusal::kCutBlock, start);
+  char buffer[kMaxStoredString + 1];
+  dest.assign(DecodeString(stored, buffer));
+  return {};
+}
+
+Status ReadStringBlock(ImageCursor& cursor, RcString* dest, int32_t count) {
+  if (count <= 0) return {};
+  if (dest == nullptr) return Refused(Refusal::kMissingArray, int64_t(cursor.position()));
+  for (int32_t i = 0; i < count; ++i) {
+    std::string_view stored;
+    const int64_t start = int64_t(cursor.position());
+    if (!cursor.ReadTerminated(stored, kMaxStoredString)) return Refused(Refusal::kCutBlock, start);
+    // Most labels are empty: they cost no allocation. The others are
+    // transformed back straight into their own bytes.
+    if (stored.empty()) {
+      dest[i] = RcString();
+      continue;
+    }
+    const size_t length = std::min(stored.size(), kMaxStoredString);
+    RcString text = RcString::Filled(length, [&](char* bytes) {
+      TransformBytes(reinterpret_cast<const unsigned char*>(stored.data()), reinterpret_cast<unsigned char*>(bytes),
+                     length);
+    });
+    dest[i] = text.view() == kNullText ? RcString() : std::move(text);
+  }
+  return {};
+}
+
+Status LoadVectorMap(MapContext& map, const unsigned char* image, int32_t size) {
+  if (image == nullptr) return Refused(Refusal::kImageTooSmall, 0);
+  if (size < 0) return Refused(Refusal::kImageTooSmall, size);
+  ImageCursor cursor(image, size_t(size));
+  return LoadFromCursor(map, cursor, size);
+}
+
+Status LoadVectorMap(MapContext& map, ByteSource& source, int32_t size, size_t windowBytes) {
+  if (size < 0) return Refused(Refusal::kImageTooSmall, size);
+  ImageCursor cursor(source, size_t(size), windowBytes);
+  return LoadFromCursor(map, cursor, size);
 }
 
 }  // namespace brinvel

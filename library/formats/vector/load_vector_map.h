@@ -6,6 +6,7 @@
 
 #include "context/map_context.h"
 #include "context/status.h"
+#include "formats/common/byte_source.h"
 #include "formats/vector/image_cursor.h"
 
 namespace brinvel {
@@ -22,6 +23,14 @@ namespace brinvel {
 // coverage polygon. Nothing is read outside the image and nothing is
 // allocated from a count that the image could not hold.
 Status LoadVectorMap(MapContext& map, const unsigned char* image, int32_t size);
+
+// The same from an image of size bytes that source gives in order (an open
+// file of that size): large blocks are read straight into the arrays they
+// fill, the rest through a window of windowBytes, and the whole image is
+// never held. Refused as above; a source that ends before size bytes (a
+// file cut while it is read) is refused at the block or string it cuts.
+Status LoadVectorMap(MapContext& map, ByteSource& source, int32_t size,
+                     size_t windowBytes = ImageCursor::kWindowBytes);
 
 // Reads count words at the cursor into dest; refused when the image ends first.
 Status ReadIntBlock(ImageCursor& cursor, int32_t* dest, int32_t count);

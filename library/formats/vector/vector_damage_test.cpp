@@ -7,9 +7,11 @@
 #include <string>
 #include <vector>
 
+#include "formats/vector/image_cursor.h"
 #include "formats/vector/load_vector_map.h"
 #include "formats/vector/save_vector_map.h"
 #include "formats/vector/vector_format.h"
+#include "testing/bytes_source.h"
 #include "testing/file_bytes.h"
 #include "testing/map_builder.h"
 #include "testing/map_soundness.h"
@@ -112,6 +114,44 @@ TEST(DamagedVectorImage, EveryShorterPrefixIsRefusedWhereItIsCut) {
   }
 }
 
+// An open file is read through a window: a file measured at any of those
+// lengths meets the same refusal, at the same offset, as its image in memory.
+TEST(DamagedVectorImage, EveryShorterPrefixFromASourceMeetsTheRefusalOfItsImage) {
+  const auto image = Saved(*testing::SampleMap());
+  for (size_t size = 0; size < image.size(); ++size) {
+    const std::vector<unsigned char> prefix(image.begin(), image.begin() + long(size));
+    MapContext fromMemory;
+    const Status expected = LoadVectorMap(fromMemory, prefix.data(), int32_t(size));
+    for (size_t window : {size_t(5), ImageCursor::kWindowBytes}) {
+      testing::BytesSource source(prefix);
+      MapContext read;
+      const Status loaded = LoadVectorMap(read, source, int32_t(size), window);
+      ASSERT_EQ(loaded.refusal, expected.refusal) << "cut at " << size << ", window " << window;
+      ASSERT_EQ(loaded.offset, expected.offset) << "cut at " << size << ", window " << window;
+    }
+  }
+}
+
+// A file cut by another program after it was measured: its bytes end
+// before the size the reader was given, and the block or string that holds
+// the first missing byte is refused (the header too is a block).
+TEST(DamagedVectorImage, ASourceThatEndsBeforeItsSizeIsRefusedWhereItEnds) {
+  auto map = testing::SampleMap();
+  const auto image = Saved(*map);
+  const std::vector<int64_t> starts = PartStarts(*map);
+  for (size_t cut = 0; cut < image.size(); ++cut) {
+    size_t part = 0;
+    while (starts[part + 1] <= int64_t(cut)) ++part;
+    for (size_t window : {size_t(5), ImageCursor::kWindowBytes}) {
+      testing::BytesSource source(image, cut);
+      MapContext read;
+      const Status loaded = LoadVectorMap(read, source, int32_t(image.size()), window);
+      ASSERT_EQ(loaded.refusal, Refusal::kCutBlock) << "cut at " << cut << ", window " << window;
+      ASSERT_EQ(loaded.offset, starts[part]) << "cut at " << cut << ", window " << window;
+    }
+  }
+}
+
 // Header words that the reader does not read: a change there cannot refuse
 // the file.
 bool IgnoredHeaderByte(size_t at) {
@@ -151,6 +191,26 @@ TEST(DamagedVectorImage, EveryFlippedByteLoadsSoundOrIsRefused) {
   }
   // Labels, coordinates and ignored header words may change harmlessly.
   EXPECT_GT(loaded, 0);
+}
+
+TEST(DamagedVectorImage, EveryFlippedByteFromASourceMeetsTheVerdictOfItsImage) {
+  const auto image = Saved(*testing::SampleMap());
+  for (size_t at = 0; at < image.size(); ++at) {
+    for (unsigned char mask : {0x01, 0x80, 0xFF}) {
+      auto damaged = image;
+      damaged[at] ^= mask;
+      MapContext fromMemory, fromSource;
+      const Status expected = LoadVectorMap(fromMemory, damaged.data(), int32_t(damaged.size()));
+      testing::BytesSource source(damaged);
+      const Status read = LoadVectorMap(fromSource, source, int32_t(damaged.size()), 5);
+      const std::string where = "byte " + std::to_string(at) + " ^ " + std::to_string(mask);
+      ASSERT_EQ(read.refusal, expected.refusal) << where;
+      ASSERT_EQ(read.offset, expected.offset) << where;
+      if (read) {
+        EXPECT_TRUE(IsSoundMap(fromSource)) << where;
+      }
+    }
+  }
 }
 
 }  // namespace
