@@ -83,6 +83,28 @@ Status ReadMapImage(const std::string& path, MapImage& image) {
   return {};
 }
 
+MapFile::~MapFile() {
+  if (fd_ >= 0) ::close(fd_);
+}
+
+Status MapFile::Open(const std::string& path) {
+  FileDescriptor file{-1};
+  size_t size = 0;
+  if (Status opened = OpenRegularFile(path, file, size); !opened) return opened;
+  if (fd_ >= 0) ::close(fd_);
+  fd_ = file.fd;
+  file.fd = -1;
+  size_ = size;
+  return {};
+}
+
+ptrdiff_t MapFile::ReadAt(size_t offset, unsigned char* dest, size_t room) const {
+  for (;;) {
+    const ssize_t n = ::pread(fd_, dest, room, static_cast<off_t>(offset));
+    if (n >= 0 || errno != EINTR) return n;
+  }
+}
+
 std::string MapExtension(const std::string& path) { return ExtractFileExt(path); }
 
 }  // namespace brinvel

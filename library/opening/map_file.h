@@ -1,4 +1,5 @@
-// A whole map file in memory: one allocation of exactly its length.
+// Map files: opened for reading in pieces, or read whole into one
+// allocation of exactly their length; and the extension of a map's name.
 #pragma once
 
 #include <cstddef>
@@ -12,6 +13,26 @@ namespace brinvel {
 struct MapImage {
   std::unique_ptr<unsigned char[]> bytes;  // never null after a successful read
   size_t size = 0;
+};
+
+// A regular file opened for reading, and its size at the open; refused, with
+// the reason, as ReadMapImage refuses it. Closed when destroyed.
+class MapFile {
+ public:
+  MapFile() = default;
+  MapFile(const MapFile&) = delete;
+  MapFile& operator=(const MapFile&) = delete;
+  ~MapFile();
+
+  Status Open(const std::string& path);
+  size_t size() const { return size_; }
+  // Reads up to room bytes from byte offset on; the bytes read, 0 at the end
+  // of the file, -1 when the read fails.
+  ptrdiff_t ReadAt(size_t offset, unsigned char* dest, size_t room) const;
+
+ private:
+  int fd_ = -1;
+  size_t size_ = 0;
 };
 
 // Reads a whole regular file with no copy and no zero-filling; refused,

@@ -84,18 +84,13 @@ void MergeNumberedMaps(std::unique_ptr<MapContext>& open, const std::string& pat
 }  // namespace
 
 MergeResult OpenAndMergeMap(const std::string& path, const MapContext& open) {
-  std::unique_ptr<MapContext> further;
-  {
-    MapImage image;
-    if (!ReadMapImage(path, image)) return {FurtherMap::kMissing, nullptr};
-    char name[kTextBufferSize], copyright[kTextBufferSize];
-    double west, south, east, north;
-    int32_t lowest, highest;
-    uint8_t projection;
-    const MapInfo discarded{name, copyright, &west, &south, &east, &north, &lowest, &highest,
-                            &projection};
-    further = OpenMapImage(static_cast<int32_t>(image.size), image.bytes.get(), MapExtension(path), discarded);
-  }  // the image is freed before the merge allocates
+  char name[kTextBufferSize], copyright[kTextBufferSize];
+  double west, south, east, north;
+  int32_t lowest, highest;
+  uint8_t projection;
+  const MapInfo discarded{name, copyright, &west, &south, &east, &north, &lowest, &highest, &projection};
+  // The file's bytes are gone before the merge allocates.
+  std::unique_ptr<MapContext> further = OpenMapFile(path, discarded);
   if (!further) return {FurtherMap::kMissing, nullptr};
   // A map without objects adds nothing, and its box (left at 0 by the text
   // reader) would only widen the common box.

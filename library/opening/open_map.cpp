@@ -12,6 +12,7 @@
 #include "formats/vector/vector_format.h"
 #include "opening/map_file.h"
 #include "opening/merge_stage.h"
+#include "opening/text_map_file.h"
 #include "platform/kernel.h"
 #include "projection/projection.h"
 
@@ -52,6 +53,27 @@ Reader ChooseReader(const std::string& extension, int32_t marker) {
   return Reader::None;
 }
 
+// Creates a map as every reader starts it, runs load on it, and finishes the
+// open: a map its reader refused is destroyed with a beep; an opened one
+// gets its zoom thresholds and view, then the outputs.
+template <typename Load>
+std::unique_ptr<MapContext> OpenWith(Load&& load, const MapInfo& info) {
+  auto map = std::make_unique<MapContext>();
+  map->AllLevels = 0;
+  map->Selected = SelectedFlags{};
+  map->Projection = DefaultProjection;
+  if (const Status loaded = load(*map); !loaded) {
+    map.reset();
+    Beep(kRefusalBeepHz, kRefusalBeepMs);
+    return nullptr;
+  }
+  ComputeZoomThresholds(*map);
+  // The outputs are written last, by a step that cannot fail: a map that
+  // is not returned is never reported.
+  ReportMapInfo(*map, info);
+  return map;
+}
+
 }  // namespace
 
 std::unique_ptr<MapContext> OpenMapImage(int32_t size, const unsigned char* image,
@@ -66,24 +88,24 @@ std::unique_ptr<MapContext> OpenMapImage(int32_t size, const unsigned char* imag
   const int32_t marker = size > kMarkerMinimumSize ? DecodeWordLE(image + kMarkerOffset) : 0;
   const Reader reader = ChooseReader(extension, marker);
   if (reader == Reader::None) return nullptr;
+  return OpenWith(
+      [&](MapContext& map) {
+        return reader == Reader::TextMap ? LoadTextMap(map, image, size) : LoadVectorMap(map, image, size);
+      },
+      info);
+}
 
-  auto map = std::make_unique<MapContext>();
-  map->AllLevels = 0;
-  map->Selected = SelectedFlags{};
-  map->Projection = DefaultProjection;
-  const Status loaded = reader == Reader::TextMap ? LoadTextMap(*map, image, size)
-                                                  : LoadVectorMap(*map, image, size);
-  if (!loaded) {
-    map.reset();
-    Beep(kRefusalBeepHz, kRefusalBeepMs);
-    return nullptr;
+std::unique_ptr<MapContext> OpenMapFile(const std::string& path, const MapInfo& info) {
+  const std::string extension = MapExtension(path);
+  if (ChooseReader(extension, 0) == Reader::TextMap) {
+    TextMapFile file;
+    if (!file.Open(path)) return nullptr;
+    if (ChooseReader(extension, file.Marker()) != Reader::TextMap) return nullptr;
+    return OpenWith([&](MapContext& map) { return LoadTextMap(map, file); }, info);
   }
-
-  ComputeZoomThresholds(*map);
-  // The outputs are written last, by a step that cannot fail: a map that
-  // is not returned is never reported.
-  ReportMapInfo(*map, info);
-  return map;
+  MapImage image;
+  if (!ReadMapImage(path, image)) return nullptr;
+  return OpenMapImage(static_cast<int32_t>(image.size), image.bytes.get(), extension, info);
 }
 
 void ReportMapInfo(MapContext& map, const MapInfo& info) noexcept {
@@ -100,12 +122,9 @@ void ReportMapInfo(MapContext& map, const MapInfo& info) noexcept {
 }
 
 std::unique_ptr<MapContext> CreateMap(const std::string& path, const MapInfo& info) {
-  std::unique_ptr<MapContext> map;
-  {
-    MapImage image;
-    if (!ReadMapImage(path, image)) return nullptr;
-    map = OpenMapImage(static_cast<int32_t>(image.size), image.bytes.get(), MapExtension(path), info);
-  }  // the map keeps nothing of the image: it is freed before the merge reads more
+  // The map keeps nothing of the file's bytes: they are gone before the
+  // merge reads more.
+  std::unique_ptr<MapContext> map = OpenMapFile(path, info);
   if (!map) return nullptr;
   // From here on nothing fails: the merge stage hands back the map that the
   // outputs describe.

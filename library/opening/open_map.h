@@ -24,6 +24,11 @@ std::unique_ptr<MapContext> CreateMap(const std::string& path, const MapInfo& in
 std::unique_ptr<MapContext> OpenMapImage(int32_t size, const unsigned char* image,
                                          const std::string& extension, const MapInfo& info);
 
+// Opens the map file at path with the reader its extension names, as
+// OpenMapImage opens an image: a text map is read in pieces as its passes go
+// over it, any other file whole. Null also when the file cannot be read.
+std::unique_ptr<MapContext> OpenMapFile(const std::string& path, const MapInfo& info);
+
 // Writes every output from the map and sets its CurrentLevel to LowestLevel.
 void ReportMapInfo(MapContext& map, const MapInfo& info) noexcept;
 

@@ -11,6 +11,7 @@
 #include <vector>
 
 #include "context/object_category.h"
+#include "formats/textmap/piece_source.h"
 #include "formats/textmap/textmap_test_support.h"
 #include "projection/projection.h"
 #include "projection/view.h"
@@ -20,37 +21,6 @@ namespace {
 
 const std::string kFixtures = LORIX_FIXTURES_DIR;
 const std::string kRealMaps = LORIX_TESTDATA_DIR;
-
-// Everything a load produces, as comparable text.
-std::string Describe(const MapContext& map) {
-  std::ostringstream out;
-  out.precision(17);
-  out << map.Name << "|" << map.Copyright << "|" << map.LevelCount << "|" << map.LowestLevel << "|"
-      << map.HighestLevel << "|" << map.West << "|" << map.South << "|" << map.East << "|" << map.North
-      << "|" << map.UnitsPerDegree << "\n";
-  for (int level = 0; level < kLevels; ++level) {
-    out << "L" << level << " " << map.LevelScales[level] << "\n";
-    auto stream = [&](const char* name, const WordArray& words, int32_t count, int32_t records,
-                      const LabelArray& labels, const LabelArray* second) {
-      out << name << " " << count << " " << records << ":";
-      for (int32_t i = 0; i < count; ++i) out << " " << words[i];
-      for (int32_t i = 0; i < records; ++i) {
-        out << " [" << labels[i].str() << "]";
-        if (second) out << "[" << (*second)[i].str() << "]";
-      }
-      out << "\n";
-    };
-    const char* const names[kCategoryCount] = {"area", "detail", "line", "poi"};
-    for (ObjectCategory c : kAllCategories) {
-      const ConstCategoryLevel objects = CategoryAt(map, c, level);
-      stream(names[IndexOf(c)], objects.stream, objects.words, objects.count, objects.labels, objects.descriptions);
-    }
-    out << "coverage";
-    for (int32_t i = 0; i < map.CoverageCount[level]; ++i) out << " " << map.Coverage[level][i];
-    out << "\n";
-  }
-  return out.str();
-}
 
 std::string Cp1251(const char* utf8_free_bytes) { return utf8_free_bytes; }
 
@@ -100,11 +70,11 @@ TEST(LoadTextMapFixtureTest, OldSectionTagsWithOriginKeysAndCp1251Labels) {
 TEST(LoadTextMapFixtureTest, LineEndsAndAMissingFinalLineEndGiveTheSameMap) {
   auto crlf = LoadText(ReadFileText(kFixtures + "/old_tags_cp1251_crlf.mp"));
   auto lf = LoadText(ReadFileText(kFixtures + "/old_tags_cp1251_lf_no_final_newline.mp"));
-  EXPECT_EQ(Describe(*crlf), Describe(*lf));
+  EXPECT_EQ(DescribeTextMap(*crlf), DescribeTextMap(*lf));
   // A lone CR ends lines too.
   std::string cr = ReadFileText(kFixtures + "/old_tags_cp1251_lf_no_final_newline.mp");
   for (char& c : cr) c = c == '\n' ? '\r' : c;
-  EXPECT_EQ(Describe(*LoadText(cr)), Describe(*lf));
+  EXPECT_EQ(DescribeTextMap(*LoadText(cr)), DescribeTextMap(*lf));
 }
 
 TEST(LoadTextMapFixtureTest, EveryCutOfAFileLoadsWithinItsReservations) {
@@ -130,6 +100,137 @@ TEST(LoadTextMapTest, LoadsAnyImage) {
   MapContext map;
   EXPECT_TRUE(LoadTextMap(map, reinterpret_cast<const unsigned char*>(junk.data()), static_cast<int32_t>(junk.size())));
   EXPECT_TRUE(BuildDisplayRecords(map));
+}
+
+// A text read from a source in pieces, through a window that starts at
+// window bytes.
+std::unique_ptr<MapContext> LoadPieces(PieceSource& source, size_t window, Status* status = nullptr) {
+  auto map = std::make_unique<MapContext>();
+  const Status loaded = LoadTextMap(*map, source, window);
+  if (status != nullptr) *status = loaded;
+  else EXPECT_TRUE(loaded) << loaded;
+  return map;
+}
+
+// Texts whose keys, tags, values and pairs fall across every piece and
+// window boundary when they are read a few bytes at a time.
+const char* const kPieceTexts[] = {
+    "[IMG ID]\nName=Pieces\r\nCopyright=C\nLevels=2\nLevel0=24\nLevel1:18\n[END-IMG ID]\n"
+    "[POLYLINE]\nType=0x1\nLabel=A\nData0=(55.75,37.61),(55.76,37.62)\nData1=(55.75 , 37.61),(x,y),(55.76,37.62)\n[END]"
+    "[POLYGON]\nType=0x13\nHouseNumber=12\nStreetDesc=Main\nData0=(1,2),(1,3),(2,2)\n[END]\n"
+    "[RGN10]\nType=0x2a00\nOrigin1=(55.0,37.0),(56.0,38.0)\nLabel=late\n[END-RGN10]\n"
+    "[POLYGON]\nType=0x0\nType=0x4b\nData2=(55.5,37.5),(55.6,37.7),(55.9,37.9),\n[END]\n",
+    "[POI]Data0=(1,2)[END][POI]Data0=(3,4)",  // no line ends at all, no final end tag
+    "[POLYLINE]\nData0=(1,2),(3,4",            // the text ends inside a pair
+    "[IMG ID]\nName=no end tag\nData0=(1,2)\n",
+};
+
+TEST(LoadTextSourceTest, ReadingInPiecesGivesTheSameMapAsTheWholeImage) {
+  std::vector<std::string> texts(std::begin(kPieceTexts), std::end(kPieceTexts));
+  texts.push_back(ReadFileText(kFixtures + "/old_tags_cp1251_crlf.mp"));
+  texts.push_back(ReadFileText(kFixtures + "/old_tags_cp1251_lf_no_final_newline.mp"));
+  for (const std::string& text : texts) {
+    const std::string whole = DescribeTextMap(*LoadText(text));
+    for (size_t window : {1, 2, 5, 16, 4096}) {
+      for (size_t piece : {1, 3, 7, 100000}) {
+        PieceSource source(text, piece);
+        EXPECT_EQ(DescribeTextMap(*LoadPieces(source, window)), whole)
+            << "window " << window << ", pieces of " << piece << ": " << text.substr(0, 60);
+        EXPECT_EQ(source.passes(), 2);
+      }
+    }
+  }
+}
+
+TEST(LoadTextSourceTest, RealMapsReadInPiecesGiveTheSameMap) {
+  if (!std::filesystem::is_directory(kRealMaps)) GTEST_SKIP() << "no shared test maps at " << kRealMaps;
+  for (const auto& entry : std::filesystem::directory_iterator(kRealMaps)) {
+    if (entry.path().extension() != ".mp") continue;
+    const std::string text = ReadFileText(entry.path().string());
+    PieceSource source(text, 4093);
+    EXPECT_EQ(DescribeTextMap(*LoadPieces(source, 1000)), DescribeTextMap(*LoadText(text)))
+        << entry.path().filename();
+  }
+}
+
+TEST(LoadTextSourceTest, ValuesLongerThanTheWindowWidenIt) {
+  std::string pairs = "(55.1,37.1)";
+  for (int i = 0; i < 5000; ++i) pairs += ",(55." + std::to_string(i) + ",37." + std::to_string(i) + ")";
+  const std::string text = "[IMG ID]\nName=" + std::string(3000, 'n') + "\n[END-IMG ID]\n[POLYLINE]\nLabel=" +
+                           std::string(2000, 'l') + "\nData0=" + pairs + "\n[END]\n";
+  PieceSource source(text, 512);
+  auto map = LoadPieces(source, 64);
+  EXPECT_EQ(map->PolylineWords[0], 2 * 5001 + 7);
+  EXPECT_EQ(map->Name.size(), 3000u);
+  EXPECT_EQ(map->PolylineLabels[0][0].str().size(), 1023u);
+  EXPECT_EQ(DescribeTextMap(*map), DescribeTextMap(*LoadText(text)));
+}
+
+// A file cut while it is read gives the map of the bytes that were there,
+// when both passes read the same bytes.
+TEST(LoadTextSourceTest, ASourceEndingEarlyLoadsWhatItHolds) {
+  const std::string text = ReadFileText(kFixtures + "/old_tags_cp1251_crlf.mp");
+  for (size_t cut : {size_t(0), size_t(1), text.size() / 3, text.size() / 2, text.size() - 1}) {
+    PieceSource source(text.substr(0, cut), 7);
+    source.ExpectSize(text.size());
+    EXPECT_EQ(DescribeTextMap(*LoadPieces(source, 16)), DescribeTextMap(*LoadText(text.substr(0, cut))))
+        << "cut at " << cut;
+  }
+}
+
+TEST(LoadTextSourceTest, AFailedReadRefusesTheMapAtTheBytesReadBefore) {
+  const std::string text = ReadFileText(kFixtures + "/old_tags_cp1251_crlf.mp");
+  for (size_t at : {size_t(0), size_t(100), text.size() - 1}) {
+    PieceSource source(text, 64);
+    source.FailAt(at);
+    Status status;
+    LoadPieces(source, 32, &status);
+    EXPECT_EQ(status.refusal, Refusal::kReadFailed) << at;
+    EXPECT_EQ(status.offset, int64_t(at));
+  }
+}
+
+// A file rewritten between the two reads: the object pass must neither
+// write outside the room the scan pass reserved nor leave holes in it
+// (AddressSanitizer watches these loads); a change that keeps every object's
+// room gives a valid map of the second text.
+TEST(LoadTextSourceTest, ATextChangedBetweenThePassesIsRefusedOrLoadsWhole) {
+  const std::string before =
+      "[POLYLINE]\nType=0x1\nData0=(1,2),(1,3)\n[END]\n"
+      "[POLYLINE]\nType=0x2\nData0=(1,2),(1,3),(1,4)\n[END]\n"
+      "[POLYGON]\nType=0x4b\nData0=(1,2),(1,3),(2,2)\n[END]\n"
+      "[POI]\nData0=(1,2)\n[END]\n";
+  const struct {
+    const char* what;
+    std::string after;
+    Refusal refusal;
+    bool grown_before_open = false;  // size() tells the second text's size
+  } cases[] = {
+      {"an object fewer", before.substr(0, before.find("[POI]")), Refusal::kReservationNotFilled},
+      {"a coverage polygon fewer", "[POLYGON]\nType=0x4a\nData0=(1,2),(1,3),(2,2)\n[END]\n" + before.substr(before.find("[POI]")) +
+           before.substr(0, before.find("[POLYGON]")), Refusal::kReservationNotFilled},
+      {"cut inside the last object", before.substr(0, before.size() - 10), Refusal::kReservationNotFilled},
+      {"a vertex fewer", "[POLYLINE]\nType=0x1\nData0=(1,2)\n[END]\n" + before.substr(before.find("[POLYLINE]\nType=0x2")),
+       Refusal::kReservationNotFilled},
+      {"a vertex more", "[POLYLINE]\nType=0x1\nData0=(1,2),(1,3),(1,4)\n[END]\n" +
+           before.substr(before.find("[POLYLINE]\nType=0x2")), Refusal::kObjectBeyondReservation},
+      {"an object more", before + "[POI]\nData0=(5,6)\n[END]\n", Refusal::kObjectBeyondReservation, true},
+      // A file that grows after it was opened is read to its size at the open.
+      {"grown after the open", before + "[POI]\nData0=(5,6)\n[END]\n", Refusal::kNone},
+      {"other coordinates in the same room", "[POLYLINE]\nType=0x1\nData0=(1.5,2),(1,3.5)\n[END]\n" +
+           before.substr(before.find("[POLYLINE]\nType=0x2")), Refusal::kNone},
+  };
+  for (const auto& c : cases) {
+    PieceSource source(before, 5);
+    source.ChangeOnRestart(c.after);
+    if (c.grown_before_open) source.ExpectSize(c.after.size());
+    Status status;
+    auto map = LoadPieces(source, 8, &status);
+    EXPECT_EQ(status.refusal, c.refusal) << c.what;
+    if (status.ok()) {
+      EXPECT_TRUE(BuildDisplayRecords(*map)) << c.what;
+    }
+  }
 }
 
 // A header as real maps write it, with one level line that is no key
