@@ -24,10 +24,9 @@ double Seconds(Clock::time_point from, Clock::time_point to) {
   return std::chrono::duration<double>(to - from).count();
 }
 
-// The floor keeps its own copy of how the map opening reads a file (one
-// uninitialised buffer of the file's size, huge pages advised from 8 MB,
-// plain reads), so that the yardstick does not move when the library's
-// reading changes.
+// The floor reads a file its own way (one uninitialised buffer of the
+// file's size, huge pages advised from 8 MB when asked, plain reads), so
+// that the yardstick does not move when the library's reading changes.
 constexpr size_t kHugeBufferBytes = size_t(8) << 20;
 constexpr uintptr_t kHugePage = uintptr_t(2) << 20;
 

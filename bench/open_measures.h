@@ -11,12 +11,13 @@
 
 namespace brinvel::bench {
 
-// The floor of any open: reads the whole file into one buffer of its size,
-// as the map opening reads it, and counts its '\n' with one memchr pass.
-// Without `huge_pages` the buffer gets no huge page advice and fills in
-// 4 KB pages, which shows what that advice is worth: huge page faults are
-// faster on most runs but now and then far slower. Adds "read", "memchr"
-// and "lines". False when the file cannot be read.
+// The floor of any open: reads the whole file into one buffer of its size
+// and counts its '\n' with one memchr pass. Without `huge_pages` this is an
+// ordinary buffer filled in 4 KB pages, the yardstick the open benchmarks
+// measure against; with it the buffer gets huge page advice from 8 MB on,
+// which shows what that advice is worth: huge page faults are faster on
+// most runs but now and then far slower. Adds "read", "memchr" and
+// "lines". False when the file cannot be read.
 bool MeasureReadFloor(const std::string& path, bool huge_pages, Figures* figures);
 
 // CreateMap of the file. With `after_one_open`, one untimed open and close

@@ -2,10 +2,11 @@
 // synthetic city and a regional road map (generated once under /tmp). Every
 // figure comes from fresh processes (this program started again), so that
 // each open is the first of its process, as a host's is: the floor (reading
-// the file as the map opening does, and one memchr pass), the same floor
-// without huge pages, CreateMap, the reader's stages through the internal
-// calls, and CreateMap in a process that has opened the map before. Prints
-// the median and best of each, CreateMap / floor and peak memory.
+// the file into an ordinary buffer, in 4 KB pages, and one memchr pass), the
+// same floor with the buffer in huge pages, CreateMap, the reader's stages
+// through the internal calls, and CreateMap in a process that has opened the
+// map before. Prints the median and best of each, CreateMap / floor and peak
+// memory.
 //   textmap_bench [MEGABYTES=100] [CITY_FILE] [REGION_FILE] [--runs=N] [--shape=city|region]
 #include <sys/stat.h>
 
@@ -21,10 +22,11 @@
 #include "context/map_context.h"
 #include "formats/textmap/scan_text_map.h"
 #include "formats/textmap/text_map_buckets.h"
+#include "formats/textmap/text_line.h"
 #include "formats/textmap/text_map_objects.h"
 #include "fresh_process.h"
 #include "open_measures.h"
-#include "opening/map_file.h"
+#include "opening/text_map_file.h"
 
 namespace {
 
@@ -38,38 +40,37 @@ constexpr int kDefaultRuns = 5;
 constexpr double kRatioTarget = 2.5;
 constexpr double kPeakTarget = 1.6;
 // A floor whose worst run is this many times its best was unsteady: on a
-// virtual machine, fresh huge pages cost several times more at some moments
-// than at others, and the median of a few runs may land on either side.
+// shared virtual machine a burst of load elsewhere, or fresh pages that cost
+// several times more at some moments than at others, and the median of a few
+// runs may land on either side.
 constexpr double kUnsteadySpread = 2.0;
 
 double Seconds(Clock::time_point from, Clock::time_point to) {
   return std::chrono::duration<double>(to - from).count();
 }
 
-// The reader's stages as LoadTextMap runs them, after the read that
-// CreateMap does; the image stays alive through the object pass, as there.
+// The reader's stages as LoadTextMap runs them over the file that CreateMap
+// opens: each pass reads the file as it goes, through one window.
 bool MeasureStages(const std::string& path, Figures* figures) {
   const int64_t baseline = brinvel::bench::ResidentBytes();
   const auto t0 = Clock::now();
-  brinvel::MapImage image;
-  if (!brinvel::ReadMapImage(path, image)) return false;
-  const auto t1 = Clock::now();
-  const int32_t size = static_cast<int32_t>(image.size);
+  brinvel::TextMapFile file;
+  if (!file.Open(path)) return false;
+  brinvel::TextCursor text(file, brinvel::kTextWindowBytes);
   brinvel::MapContext map;
   brinvel::TextMapBuckets buckets;
-  brinvel::ScanTextMap(map, image.bytes.get(), size, buckets);
-  const auto t2 = Clock::now();
+  brinvel::ScanTextMap(map, text, buckets);
+  const auto t1 = Clock::now();
   brinvel::AllocateLevelArrays(map);
+  const auto t2 = Clock::now();
+  text.Restart();
+  const brinvel::RefusedObjects refused = brinvel::LoadTextMapObjects(map, text, brinvel::GridOf(map), buckets);
   const auto t3 = Clock::now();
-  const brinvel::RefusedObjects refused =
-      brinvel::LoadTextMapObjects(map, image.bytes.get(), size, brinvel::GridOf(map), buckets);
-  const auto t4 = Clock::now();
-  if (refused.count != 0) return false;
-  (*figures)["read"] = Seconds(t0, t1);
-  (*figures)["scan"] = Seconds(t1, t2);
-  (*figures)["allocation"] = Seconds(t2, t3);
-  (*figures)["objects_pass"] = Seconds(t3, t4);
-  (*figures)["seconds"] = Seconds(t0, t4);
+  if (refused.count != 0 || file.failed()) return false;
+  (*figures)["scan"] = Seconds(t0, t1);
+  (*figures)["allocation"] = Seconds(t1, t2);
+  (*figures)["objects_pass"] = Seconds(t2, t3);
+  (*figures)["seconds"] = Seconds(t0, t3);
   (*figures)["objects"] = brinvel::bench::CountObjects(map);
   (*figures)["baseline"] = static_cast<double>(baseline);
   (*figures)["peak"] = static_cast<double>(brinvel::bench::PeakResidentBytes());
@@ -93,7 +94,7 @@ int RunChild(std::string_view mode, const std::string& path) {
 }
 
 struct Measured {
-  Samples floor, floor_small_pages, create, stages, again;
+  Samples floor, floor_huge_pages, create, stages, again;
 };
 
 // One figure line: median, best and worst seconds (the worst shows how
@@ -124,8 +125,8 @@ bool Measure(const std::string& path, int runs, Measured* measured) {
   struct Mode {
     const char* name;
     Samples* samples;
-  } modes[] = {{"floor", &measured->floor},
-               {"floor-4k", &measured->floor_small_pages},
+  } modes[] = {{"floor-4k", &measured->floor},
+               {"floor", &measured->floor_huge_pages},
                {"createmap", &measured->create},
                {"stages", &measured->stages},
                {"createmap-again", &measured->again}};
@@ -147,7 +148,7 @@ bool Measure(const std::string& path, int runs, Measured* measured) {
 
 struct ShapeSummary {
   std::string name;
-  double create_rate, floor_rate, ratio, ratio_best, ratio_small_pages, peak;
+  double create_rate, floor_rate, ratio, ratio_best, ratio_huge_pages, peak;
 };
 
 bool RunShape(MapShape shape, const std::string& path, double megabytes, int runs, ShapeSummary* summary) {
@@ -168,34 +169,33 @@ bool RunShape(MapShape shape, const std::string& path, double megabytes, int run
   }
   std::printf("  %-26s %10s %10s %10s %8s   %s\n", "", "median", "best", "worst", "MB/s", "peak memory");
   PrintRow("floor: read + memchr", m.floor, "seconds", size, true, true);
-  PrintRow("  read", m.floor, "read", size, true, false);
+  PrintRow("  read, 4 KB pages", m.floor, "read", size, true, false);
   PrintRow("  memchr", m.floor, "memchr", size, true, false);
-  PrintRow("floor in 4 KB pages", m.floor_small_pages, "seconds", size, true, false);
+  PrintRow("read in huge pages + memchr", m.floor_huge_pages, "seconds", size, true, false);
   PrintRow("CreateMap, first open", m.create, "seconds", size, true, true);
   PrintRow("stages, first open", m.stages, "seconds", size, true, true);
-  PrintRow("  read", m.stages, "read", size, true, false);
-  PrintRow("  scan pass", m.stages, "scan", size, true, false);
+  PrintRow("  scan pass, reading", m.stages, "scan", size, true, false);
   PrintRow("  allocation", m.stages, "allocation", size, false, false);
-  PrintRow("  object pass", m.stages, "objects_pass", size, true, false);
+  PrintRow("  object pass, reading", m.stages, "objects_pass", size, true, false);
   PrintRow("CreateMap, after one open", m.again, "seconds", size, true, false);
 
   const double ratio = m.create.Median("seconds") / m.floor.Median("seconds");
   const double ratio_best = m.create.Lowest("seconds") / m.floor.Lowest("seconds");
   const double peak = m.create.Highest("peak") / size;
-  const double ratio_small_pages = m.create.Median("seconds") / m.floor_small_pages.Median("seconds");
+  const double ratio_huge_pages = m.create.Median("seconds") / m.floor_huge_pages.Median("seconds");
   std::printf("  CreateMap / floor: %.2f x at the median, %.2f x best to best (target at most %.1f x)\n", ratio,
               ratio_best, kRatioTarget);
-  std::printf("  CreateMap / floor in 4 KB pages: %.2f x at the median\n", ratio_small_pages);
+  std::printf("  CreateMap / read in huge pages + memchr: %.2f x at the median\n", ratio_huge_pages);
   if (m.floor.Highest("seconds") > kUnsteadySpread * m.floor.Lowest("seconds")) {
     std::printf("  note: the floor was unsteady in this run (best %.3f s, worst %.3f s), so its median may fall on\n"
-                "        either side: read the best-to-best ratio and the one in 4 KB pages beside it\n",
+                "        either side: read the best-to-best ratio beside it\n",
                 m.floor.Lowest("seconds"), m.floor.Highest("seconds"));
   }
   std::printf("  peak memory of CreateMap: %.2f x the file, %.2f x above the %.1f MB before the open (target at most %.1f x)\n",
               peak, (m.create.Highest("peak") - m.create.Median("baseline")) / size, m.create.Median("baseline") / 1e6,
               kPeakTarget);
   *summary = {brinvel::bench::MapShapeName(shape), size / 1e6 / m.create.Median("seconds"),
-              size / 1e6 / m.floor.Median("seconds"), ratio, ratio_best, ratio_small_pages, peak};
+              size / 1e6 / m.floor.Median("seconds"), ratio, ratio_best, ratio_huge_pages, peak};
   return true;
 }
 
@@ -242,9 +242,9 @@ int main(int argc, char** argv) {
   std::printf("\nafter: %s\n", brinvel::bench::MachineState().c_str());
   std::printf("summary (the machine is shared: compare the ratios, not MB/s)\n");
   for (const ShapeSummary& s : summaries) {
-    std::printf("  %-7s CreateMap %4.0f MB/s, floor %4.0f MB/s, CreateMap / floor %.2f x median, %.2f x best,"
-                " %.2f x in 4 KB pages, peak %.2f x file\n",
-                s.name.c_str(), s.create_rate, s.floor_rate, s.ratio, s.ratio_best, s.ratio_small_pages, s.peak);
+    std::printf("  %-7s CreateMap %4.0f MB/s, floor %4.0f MB/s, CreateMap / floor %.2f x median, %.2f x best"
+                " (%.2f x a read in huge pages), peak %.2f x file\n",
+                s.name.c_str(), s.create_rate, s.floor_rate, s.ratio, s.ratio_best, s.ratio_huge_pages, s.peak);
   }
   return 0;
 }

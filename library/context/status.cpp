@@ -34,6 +34,7 @@ const char* RefusalName(Refusal refusal) {
     case Refusal::kMorePairsThanScanned: return "MorePairsThanScanned";
     case Refusal::kObjectBeyondReservation: return "ObjectBeyondReservation";
     case Refusal::kCoverageBeyondReservation: return "CoverageBeyondReservation";
+    case Refusal::kReservationNotFilled: return "ReservationNotFilled";
     case Refusal::kEmptyPath: return "EmptyPath";
     case Refusal::kPathTooLong: return "PathTooLong";
     case Refusal::kTargetNotReplaceable: return "TargetNotReplaceable";

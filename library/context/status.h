@@ -45,6 +45,7 @@ enum class Refusal : uint8_t {
   kMorePairsThanScanned,       // a line holds more pairs than the scan pass found on any
   kObjectBeyondReservation,    // no reserved words or index left for the object
   kCoverageBeyondReservation,  // no reserved coverage entry left
+  kReservationNotFilled,       // reserved room left unwritten: the text changed between the passes
 
   // Writing a file.
   kEmptyPath,              // no file name to write to

@@ -97,6 +97,13 @@ size_t MapFile::Read(unsigned char* dest, size_t size) {
   return got;
 }
 
+ptrdiff_t MapFile::ReadAt(size_t offset, unsigned char* dest, size_t room) const {
+  for (;;) {
+    const ssize_t n = ::pread(fd_, dest, room, static_cast<off_t>(offset));
+    if (n >= 0 || errno != EINTR) return n;
+  }
+}
+
 std::string MapExtension(const std::string& path) { return ExtractFileExt(path); }
 
 }  // namespace brinvel

@@ -1,5 +1,6 @@
-// A whole map file in memory: one allocation of exactly its length; or a
-// map file read in order, block by block, by a reader that needs no image.
+// Map files: read whole into one allocation of exactly their length, or
+// opened and read in order or at any offset by a reader that needs no
+// image; and the extension of a map's name.
 #pragma once
 
 #include <cstddef>
@@ -21,8 +22,9 @@ struct MapImage {
 // larger, or a read fails (at the offset of the bytes read before).
 Status ReadMapImage(const std::string& path, MapImage& image);
 
-// A regular file opened for reading from its start, for a reader that takes
-// its blocks straight into a map's arrays. Closed when it goes.
+// A regular file opened for reading: in order from its start, for a reader
+// that takes its blocks straight into a map's arrays, or at any offset.
+// Closed when it goes.
 class MapFile : public ByteSource {
  public:
   MapFile() = default;
@@ -39,6 +41,9 @@ class MapFile : public ByteSource {
   size_t Read(unsigned char* dest, size_t size) override;
   // Whether a read failed, rather than met the end of the file.
   bool failed() const { return failed_; }
+  // Reads up to room bytes from byte offset on, apart from the reads in
+  // order; the bytes read, 0 at the end of the file, -1 when the read fails.
+  ptrdiff_t ReadAt(size_t offset, unsigned char* dest, size_t room) const;
 
  private:
   int fd_ = -1;

@@ -89,7 +89,7 @@ MergeResult OpenAndMergeMap(const std::string& path, const MapContext& open) {
   int32_t lowest, highest;
   uint8_t projection;
   const MapInfo discarded{name, copyright, &west, &south, &east, &north, &lowest, &highest, &projection};
-  // Any image of the file is freed before the merge allocates.
+  // The file's bytes are gone before the merge allocates.
   const std::unique_ptr<MapContext> further = OpenMapFile(path, discarded);
   if (!further) return {FurtherMap::kMissing, nullptr};
   // A map without objects adds nothing, and its box (left at 0 by the text

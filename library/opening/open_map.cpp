@@ -1,4 +1,4 @@
-// Opening a map image with the reader its extension names, reporting what
+// Opening a map file or image with the reader its extension names, reporting what
 // was opened, and the lifetime of a map handle.
 #include "opening/open_map.h"
 
@@ -12,6 +12,7 @@
 #include "formats/vector/vector_format.h"
 #include "opening/map_file.h"
 #include "opening/merge_stage.h"
+#include "opening/text_map_file.h"
 #include "platform/kernel.h"
 #include "projection/projection.h"
 
@@ -77,6 +78,21 @@ std::unique_ptr<MapContext> FinishOpen(std::unique_ptr<MapContext> map, Status l
   return map;
 }
 
+// A text map file is read in pieces as each of its passes goes over it,
+// never whole. A file whose marker word says it is in the own format is
+// not parsed as text, as with a whole image.
+std::unique_ptr<MapContext> OpenTextFile(const std::string& path, const std::string& extension,
+                                         const MapInfo& info) {
+  TextMapFile file;
+  if (!file.Open(path)) return nullptr;
+  if (ChooseReader(extension, file.Marker()) != Reader::TextMap) return nullptr;
+  auto map = NewMap();
+  const Status loaded = LoadTextMap(*map, file);
+  // As with an own-format file: a failed read opens nothing, silently.
+  if (!loaded && file.failed()) return nullptr;
+  return FinishOpen(std::move(map), loaded, info);
+}
+
 // An own-format file is read block by block straight into the map's
 // arrays: no image of the file is ever held.
 std::unique_ptr<MapContext> OpenVectorFile(const std::string& path, const MapInfo& info) {
@@ -105,7 +121,6 @@ std::unique_ptr<MapContext> OpenMapImage(int32_t size, const unsigned char* imag
   const int32_t marker = size > kMarkerMinimumSize ? DecodeWordLE(image + kMarkerOffset) : 0;
   const Reader reader = ChooseReader(extension, marker);
   if (reader == Reader::None) return nullptr;
-
   auto map = NewMap();
   const Status loaded = reader == Reader::TextMap ? LoadTextMap(*map, image, size)
                                                   : LoadVectorMap(*map, image, size);
@@ -114,13 +129,16 @@ std::unique_ptr<MapContext> OpenMapImage(int32_t size, const unsigned char* imag
 
 std::unique_ptr<MapContext> OpenMapFile(const std::string& path, const MapInfo& info) {
   const std::string extension = MapExtension(path);
-  // The marker matters only to a text-map name.
-  if (ChooseReader(extension, 0) == Reader::Vector) return OpenVectorFile(path, info);
-  // The map keeps nothing of the image: it is freed on return, before
-  // anything reads more.
-  MapImage image;
-  if (!ReadMapImage(path, image)) return nullptr;
-  return OpenMapImage(static_cast<int32_t>(image.size), image.bytes.get(), extension, info);
+  // The marker matters only to a text-map name, which reads it from the file.
+  switch (ChooseReader(extension, 0)) {
+    case Reader::Vector:
+      return OpenVectorFile(path, info);
+    case Reader::TextMap:
+      return OpenTextFile(path, extension, info);
+    case Reader::None:
+      break;
+  }
+  return nullptr;
 }
 
 void ReportMapInfo(MapContext& map, const MapInfo& info) noexcept {

@@ -25,9 +25,10 @@ std::unique_ptr<MapContext> OpenMapImage(int32_t size, const unsigned char* imag
                                          const std::string& extension, const MapInfo& info);
 
 // Opens one file with the reader its extension names, as OpenMapImage does:
-// an own-format file is read block by block into the map's arrays, any other
-// through one image of the whole file. Null, with no output written, when
-// the file cannot be read or OpenMapImage would give none.
+// an own-format file is read block by block into the map's arrays, a text
+// map in pieces as its passes go over it, any other file through one image
+// of the whole file. Null, with no output written, when the file cannot be
+// read or OpenMapImage would give none.
 std::unique_ptr<MapContext> OpenMapFile(const std::string& path, const MapInfo& info);
 
 // Writes every output from the map and sets its CurrentLevel to LowestLevel.

@@ -4,6 +4,7 @@
 #pragma once
 
 #include <cstdint>
+#include <sstream>
 #include <string>
 
 #include "context/map_context.h"
@@ -77,6 +78,37 @@ inline std::string LoadAndCheckAgreement(MapContext& map, const unsigned char* i
     }
   }
   return {};
+}
+
+// Everything a text load produces, as comparable text.
+inline std::string DescribeTextMap(const MapContext& map) {
+  std::ostringstream out;
+  out.precision(17);
+  out << map.Name << "|" << map.Copyright << "|" << map.LevelCount << "|" << map.LowestLevel << "|"
+      << map.HighestLevel << "|" << map.West << "|" << map.South << "|" << map.East << "|" << map.North
+      << "|" << map.UnitsPerDegree << "\n";
+  for (int level = 0; level < kLevels; ++level) {
+    out << "L" << level << " " << map.LevelScales[level] << "\n";
+    auto stream = [&](const char* name, const WordArray& words, int32_t count, int32_t records,
+                      const LabelArray& labels, const LabelArray* second) {
+      out << name << " " << count << " " << records << ":";
+      for (int32_t i = 0; i < count; ++i) out << " " << words[i];
+      for (int32_t i = 0; i < records; ++i) {
+        out << " [" << labels[i].str() << "]";
+        if (second) out << "[" << (*second)[i].str() << "]";
+      }
+      out << "\n";
+    };
+    const char* const names[kCategoryCount] = {"area", "detail", "line", "poi"};
+    for (ObjectCategory c : kAllCategories) {
+      const ConstCategoryLevel objects = CategoryAt(map, c, level);
+      stream(names[IndexOf(c)], objects.stream, objects.words, objects.count, objects.labels, objects.descriptions);
+    }
+    out << "coverage";
+    for (int32_t i = 0; i < map.CoverageCount[level]; ++i) out << " " << map.Coverage[level][i];
+    out << "\n";
+  }
+  return out.str();
 }
 
 }  // namespace brinvel::testing

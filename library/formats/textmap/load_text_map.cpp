@@ -17,4 +17,16 @@ Status LoadTextMap(MapContext& map, const unsigned char* image, int32_t size) {
   return refused.count == 0 ? Status{} : refused.first;
 }
 
+Status LoadTextMap(MapContext& map, TextSource& source, size_t window) {
+  TextMapBuckets buckets;
+  TextCursor text(source, window);
+  ScanTextMap(map, text, buckets);
+  if (source.failed()) return Refused(Refusal::kReadFailed, static_cast<int64_t>(text.position()));
+  AllocateLevelArrays(map);
+  text.Restart();
+  const RefusedObjects refused = LoadTextMapObjects(map, text, GridOf(map), buckets);
+  if (source.failed()) return Refused(Refusal::kReadFailed, static_cast<int64_t>(text.position()));
+  return refused.count == 0 ? Status{} : refused.first;
+}
+
 }  // namespace brinvel

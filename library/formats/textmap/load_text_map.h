@@ -2,10 +2,13 @@
 // object pass that places every object on the map's grid in priority order.
 #pragma once
 
+#include <cstddef>
 #include <cstdint>
 
 #include "context/map_context.h"
 #include "context/status.h"
+#include "formats/textmap/text_line.h"
+#include "formats/textmap/text_source.h"
 
 namespace brinvel {
 
@@ -16,5 +19,17 @@ namespace brinvel {
 // may leave its room unwritten, and the map is refused with the reason and
 // the byte offset of the first such object's value.
 Status LoadTextMap(MapContext& map, const unsigned char* image, int32_t size);
+
+// The same for a text that is not held in memory: each pass reads the
+// source from its first byte through a window of a few hundred kilobytes,
+// so that the walk meets every byte while it is still in the processor's
+// cache and no buffer of the text's size is filled (only a single value
+// longer than the window widens it). Refused besides when a read fails
+// (kReadFailed, at the bytes read before), and when the text changed between
+// the two reads so that the object pass does not fill the room the scan pass
+// reserved (one of the reservation refusals): a changed text never gives a
+// map with holes or writes outside its arrays.
+// window is the window's first size.
+Status LoadTextMap(MapContext& map, TextSource& source, size_t window = kTextWindowBytes);
 
 }  // namespace brinvel

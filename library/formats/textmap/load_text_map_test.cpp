@@ -16,6 +16,7 @@
 #include "testing/code_page.h"
 #include "testing/file_bytes.h"
 #include "testing/map_comparison.h"
+#include "testing/piece_source.h"
 #include "testing/real_maps.h"
 #include "testing/text_map_loading.h"
 
@@ -102,6 +103,137 @@ TEST(LoadTextMapTest, LoadsAnyImage) {
   MapContext map;
   EXPECT_TRUE(LoadTextMap(map, reinterpret_cast<const unsigned char*>(junk.data()), static_cast<int32_t>(junk.size())));
   EXPECT_TRUE(BuildDisplayRecords(map));
+}
+
+// A text read from a source in pieces, through a window that starts at
+// window bytes.
+std::unique_ptr<MapContext> LoadPieces(PieceSource& source, size_t window, Status* status = nullptr) {
+  auto map = std::make_unique<MapContext>();
+  const Status loaded = LoadTextMap(*map, source, window);
+  if (status != nullptr) *status = loaded;
+  else EXPECT_TRUE(loaded) << loaded;
+  return map;
+}
+
+// Texts whose keys, tags, values and pairs fall across every piece and
+// window boundary when they are read a few bytes at a time.
+const char* const kPieceTexts[] = {
+    "[IMG ID]\nName=Pieces\r\nCopyright=C\nLevels=2\nLevel0=24\nLevel1:18\n[END-IMG ID]\n"
+    "[POLYLINE]\nType=0x1\nLabel=A\nData0=(55.75,37.61),(55.76,37.62)\nData1=(55.75 , 37.61),(x,y),(55.76,37.62)\n[END]"
+    "[POLYGON]\nType=0x13\nHouseNumber=12\nStreetDesc=Main\nData0=(1,2),(1,3),(2,2)\n[END]\n"
+    "[RGN10]\nType=0x2a00\nOrigin1=(55.0,37.0),(56.0,38.0)\nLabel=late\n[END-RGN10]\n"
+    "[POLYGON]\nType=0x0\nType=0x4b\nData2=(55.5,37.5),(55.6,37.7),(55.9,37.9),\n[END]\n",
+    "[POI]Data0=(1,2)[END][POI]Data0=(3,4)",  // no line ends at all, no final end tag
+    "[POLYLINE]\nData0=(1,2),(3,4",            // the text ends inside a pair
+    "[IMG ID]\nName=no end tag\nData0=(1,2)\n",
+};
+
+TEST(LoadTextSourceTest, ReadingInPiecesGivesTheSameMapAsTheWholeImage) {
+  std::vector<std::string> texts(std::begin(kPieceTexts), std::end(kPieceTexts));
+  texts.push_back(ReadText(kFixtures + "/old_tags_cp1251_crlf.mp"));
+  texts.push_back(ReadText(kFixtures + "/old_tags_cp1251_lf_no_final_newline.mp"));
+  for (const std::string& text : texts) {
+    const std::unique_ptr<MapContext> whole = LoadText(text);
+    for (size_t window : {1, 2, 5, 16, 4096}) {
+      for (size_t piece : {1, 3, 7, 100000}) {
+        PieceSource source(text, piece);
+        EXPECT_TRUE(SameStoredMap(*whole, *LoadPieces(source, window)))
+            << "window " << window << ", pieces of " << piece << ": " << text.substr(0, 60);
+        EXPECT_EQ(source.passes(), 2);
+      }
+    }
+  }
+}
+
+TEST(LoadTextMapRealTest, RealMapsReadInPiecesGiveTheSameMap) {
+  if (!std::filesystem::is_directory(RealMapsFolder())) GTEST_SKIP() << RealMapsAbsent(RealMapsFolder());
+  for (const auto& entry : std::filesystem::directory_iterator(RealMapsFolder())) {
+    if (entry.path().extension() != ".mp") continue;
+    const std::string text = ReadText(entry.path().string());
+    PieceSource source(text, 4093);
+    EXPECT_TRUE(SameStoredMap(*LoadText(text), *LoadPieces(source, 1000)))
+        << entry.path().filename();
+  }
+}
+
+TEST(LoadTextSourceTest, ValuesLongerThanTheWindowWidenIt) {
+  std::string pairs = "(55.1,37.1)";
+  for (int i = 0; i < 5000; ++i) pairs += ",(55." + std::to_string(i) + ",37." + std::to_string(i) + ")";
+  const std::string text = "[IMG ID]\nName=" + std::string(3000, 'n') + "\n[END-IMG ID]\n[POLYLINE]\nLabel=" +
+                           std::string(2000, 'l') + "\nData0=" + pairs + "\n[END]\n";
+  PieceSource source(text, 512);
+  auto map = LoadPieces(source, 64);
+  EXPECT_EQ(map->PolylineWords[0], 2 * 5001 + 7);
+  EXPECT_EQ(map->Name.size(), 3000u);
+  EXPECT_EQ(map->PolylineLabels[0][0].str().size(), 1023u);
+  EXPECT_TRUE(SameStoredMap(*LoadText(text), *map));
+}
+
+// A file cut while it is read gives the map of the bytes that were there,
+// when both passes read the same bytes.
+TEST(LoadTextSourceTest, ASourceEndingEarlyLoadsWhatItHolds) {
+  const std::string text = ReadText(kFixtures + "/old_tags_cp1251_crlf.mp");
+  for (size_t cut : {size_t(0), size_t(1), text.size() / 3, text.size() / 2, text.size() - 1}) {
+    PieceSource source(text.substr(0, cut), 7);
+    source.ExpectSize(text.size());
+    EXPECT_TRUE(SameStoredMap(*LoadText(text.substr(0, cut)), *LoadPieces(source, 16)))
+        << "cut at " << cut;
+  }
+}
+
+TEST(LoadTextSourceTest, AFailedReadRefusesTheMapAtTheBytesReadBefore) {
+  const std::string text = ReadText(kFixtures + "/old_tags_cp1251_crlf.mp");
+  for (size_t at : {size_t(0), size_t(100), text.size() - 1}) {
+    PieceSource source(text, 64);
+    source.FailAt(at);
+    Status status;
+    LoadPieces(source, 32, &status);
+    EXPECT_EQ(status.refusal, Refusal::kReadFailed) << at;
+    EXPECT_EQ(status.offset, int64_t(at));
+  }
+}
+
+// A file rewritten between the two reads: the object pass must neither
+// write outside the room the scan pass reserved nor leave holes in it
+// (AddressSanitizer watches these loads); a change that keeps every object's
+// room gives a valid map of the second text.
+TEST(LoadTextSourceTest, ATextChangedBetweenThePassesIsRefusedOrLoadsWhole) {
+  const std::string before =
+      "[POLYLINE]\nType=0x1\nData0=(1,2),(1,3)\n[END]\n"
+      "[POLYLINE]\nType=0x2\nData0=(1,2),(1,3),(1,4)\n[END]\n"
+      "[POLYGON]\nType=0x4b\nData0=(1,2),(1,3),(2,2)\n[END]\n"
+      "[POI]\nData0=(1,2)\n[END]\n";
+  const struct {
+    const char* what;
+    std::string after;
+    Refusal refusal;
+    bool grown_before_open = false;  // size() tells the second text's size
+  } cases[] = {
+      {"an object fewer", before.substr(0, before.find("[POI]")), Refusal::kReservationNotFilled},
+      {"a coverage polygon fewer", "[POLYGON]\nType=0x4a\nData0=(1,2),(1,3),(2,2)\n[END]\n" + before.substr(before.find("[POI]")) +
+           before.substr(0, before.find("[POLYGON]")), Refusal::kReservationNotFilled},
+      {"cut inside the last object", before.substr(0, before.size() - 10), Refusal::kReservationNotFilled},
+      {"a vertex fewer", "[POLYLINE]\nType=0x1\nData0=(1,2)\n[END]\n" + before.substr(before.find("[POLYLINE]\nType=0x2")),
+       Refusal::kReservationNotFilled},
+      {"a vertex more", "[POLYLINE]\nType=0x1\nData0=(1,2),(1,3),(1,4)\n[END]\n" +
+           before.substr(before.find("[POLYLINE]\nType=0x2")), Refusal::kObjectBeyondReservation},
+      {"an object more", before + "[POI]\nData0=(5,6)\n[END]\n", Refusal::kObjectBeyondReservation, true},
+      // A file that grows after it was opened is read to its size at the open.
+      {"grown after the open", before + "[POI]\nData0=(5,6)\n[END]\n", Refusal::kNone},
+      {"other coordinates in the same room", "[POLYLINE]\nType=0x1\nData0=(1.5,2),(1,3.5)\n[END]\n" +
+           before.substr(before.find("[POLYLINE]\nType=0x2")), Refusal::kNone},
+  };
+  for (const auto& c : cases) {
+    PieceSource source(before, 5);
+    source.ChangeOnRestart(c.after);
+    if (c.grown_before_open) source.ExpectSize(c.after.size());
+    Status status;
+    auto map = LoadPieces(source, 8, &status);
+    EXPECT_EQ(status.refusal, c.refusal) << c.what;
+    if (status.ok()) {
+      EXPECT_TRUE(BuildDisplayRecords(*map)) << c.what;
+    }
+  }
 }
 
 // A header as real maps write it, with one level line that is no key

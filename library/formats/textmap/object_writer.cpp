@@ -6,9 +6,8 @@
 
 namespace brinvel {
 
-ObjectWriter::ObjectWriter(MapContext& map, TextMapBuckets& buckets, const MapGrid& grid,
-                           const unsigned char* image)
-    : map_(map), buckets_(buckets), grid_(grid), image_(image) {
+ObjectWriter::ObjectWriter(MapContext& map, TextMapBuckets& buckets, const MapGrid& grid)
+    : map_(map), buckets_(buckets), grid_(grid) {
   for (int level = 0; level < kLevels; ++level) {
     for (ObjectCategory category : kAllCategories) {
       const CategoryLevel objects = CategoryAt(map, category, level);
@@ -92,10 +91,8 @@ bool ObjectWriter::AddCoverage(int level, int32_t offset) {
   return true;
 }
 
-bool ObjectWriter::Refuse(Refusal why, std::string_view value) {
-  if (refused_.count++ == 0) {
-    refused_.first = Refused(why, static_cast<int64_t>(reinterpret_cast<const unsigned char*>(value.data()) - image_));
-  }
+bool ObjectWriter::Refuse(Refusal why, size_t offset) {
+  if (refused_.count++ == 0) refused_.first = Refused(why, static_cast<int64_t>(offset));
   return false;
 }
 
@@ -113,6 +110,35 @@ void ObjectWriter::Finish() {
       objects.count = last.firstIndex;
     }
   }
+}
+
+bool ObjectWriter::FilledReservations() const {
+  for (int level = 0; level < kLevels; ++level) {
+    for (ObjectCategory category : kAllCategories) {
+      const ConstCategoryLevel objects = CategoryAt(static_cast<const MapContext&>(map_), category, level);
+      if (objects.words != reserved_words_[IndexOf(category)][level] ||
+          objects.count != reserved_count_[IndexOf(category)][level]) {
+        return false;
+      }
+    }
+    if (map_.CoverageCount[level] != reserved_coverage_[level]) return false;
+    // A bucket short of its end leaves a gap inside its stream.
+    for (int e = 0; e < buckets_.polygonCount; ++e) {
+      const PriorityBucket& entry = buckets_.polygonTables[level][e];
+      if (entry.firstOffset != polygon_end_offset_[level * buckets_.polygonCount + e] ||
+          entry.firstIndex != polygon_end_index_[level * buckets_.polygonCount + e]) {
+        return false;
+      }
+    }
+    for (int e = 0; e < buckets_.polylineCount; ++e) {
+      const PriorityBucket& entry = buckets_.polylineTables[level][e];
+      if (entry.firstOffset != polyline_end_offset_[level * buckets_.polylineCount + e] ||
+          entry.firstIndex != polyline_end_index_[level * buckets_.polylineCount + e]) {
+        return false;
+      }
+    }
+  }
+  return true;
 }
 
 }  // namespace brinvel

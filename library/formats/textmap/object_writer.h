@@ -3,9 +3,8 @@
 #pragma once
 
 #include <cstdint>
+#include <cstddef>
 #include <memory>
-
-#include <string_view>
 
 #include "context/map_context.h"
 #include "context/object_category.h"
@@ -32,9 +31,8 @@ class ObjectWriter {
  public:
   // Takes the reservations from the map after AllocateLevelArrays and sets
   // the per-level counts back to 0 to serve as the write cursors. Objects are
-  // written onto grid; image is the start of the text whose values they come
-  // from.
-  ObjectWriter(MapContext& map, TextMapBuckets& buckets, const MapGrid& grid, const unsigned char* image);
+  // written onto grid.
+  ObjectWriter(MapContext& map, TextMapBuckets& buckets, const MapGrid& grid);
 
   MapContext& map() { return map_; }
   TextMapBuckets& buckets() { return buckets_; }
@@ -55,10 +53,15 @@ class ObjectWriter {
 
   // Sets the area and polyline counts from the last bucket's cursors.
   void Finish();
+  // After Finish: whether every reservation was filled exactly, every count,
+  // word count, bucket and coverage list. Passes over one text always fill
+  // them; a text that changed between the two reads of a source may not.
+  bool FilledReservations() const;
 
-  // Counts the object of value (a view into the image) as refused, keeping
-  // the first reason and place; false, for the caller to return.
-  bool Refuse(Refusal why, std::string_view value);
+  // Counts the object whose value starts at byte offset of the text as
+  // refused, keeping the first reason and place; false, for the caller to
+  // return.
+  bool Refuse(Refusal why, size_t offset);
   const RefusedObjects& refused() const { return refused_; }
 
  private:
@@ -67,7 +70,6 @@ class ObjectWriter {
   MapContext& map_;
   TextMapBuckets& buckets_;
   TargetGrid grid_;
-  const unsigned char* image_;
   RefusedObjects refused_;
   int32_t reserved_words_[kCategoryCount][kLevels];
   int32_t reserved_count_[kCategoryCount][kLevels];

@@ -1,6 +1,7 @@
 // Parsing of one pair text and the bounds walk of a coordinate-pair list.
 #include "formats/textmap/pair_text.h"
 
+#include "formats/textmap/pair_layout.h"
 #include "formats/textmap/scanf_numbers.h"
 
 namespace brinvel {
@@ -15,22 +16,135 @@ bool PairText::Parse(double* latitude, double* longitude) const {
   return true;
 }
 
+namespace {
+
+// The valid pairs of one line: their number and box.
+struct LineBox {
+  int32_t count = 0;
+  double south = 0.0, west = 0.0, north = 0.0, east = 0.0;
+
+  void Add(double latitude, double longitude) {
+    if (count++ == 0) {
+      south = north = latitude;
+      west = east = longitude;
+    }
+    if (longitude < west) west = longitude;
+    if (longitude > east) east = longitude;
+    if (latitude < south) south = latitude;
+    if (latitude > north) north = latitude;
+  }
+};
+
+// The smallest and largest key of one number over a run of pairs, and the
+// pairs that hold them.
+template <typename Key>
+struct KeyRange {
+  Key low, high;
+  const char* low_at;
+  const char* high_at;
+
+  void Start(Key key, const char* pair) {
+    low = high = key;
+    low_at = high_at = pair;
+  }
+  void Add(Key key, const char* pair) {
+    if (key < low) {
+      low = key;
+      low_at = pair;
+    }
+    if (key > high) {
+      high = key;
+      high_at = pair;
+    }
+  }
+};
+
+// The value of the number of layout in the pair at pair.
+double NumberAt(const char* pair, const NumberLayout& number, const char* end) {
+  double value = 0.0;
+  ScanFastDecimal(pair + number.offset - (number.negative ? 1 : 0), end, &value);
+  return value;
+}
+
+// Counts the run of pairs laid out as the one at p and adds the extreme
+// numbers of the run to box. Returns the position behind the run.
+template <typename Key>
+const char* AddLayoutRun(const PairLayout& layout, const char* p, const char* end, LineBox* box) {
+  KeyRange<Key> lat, lon;
+  lat.Start(NumberKey<Key>(p, layout.latitude()), p);
+  lon.Start(NumberKey<Key>(p, layout.longitude()), p);
+  int32_t count = 1;
+  const char* q = p + layout.length();
+  const long reach = layout.reach();
+  while (end - q >= reach && layout.Matches(q)) {
+    lat.Add(NumberKey<Key>(q, layout.latitude()), q);
+    lon.Add(NumberKey<Key>(q, layout.longitude()), q);
+    ++count;
+    q += layout.length();
+  }
+  // Only the extremes are read as numbers: the two pairs that hold them
+  // widen the box as every pair of the run would.
+  box->Add(NumberAt(lat.low_at, layout.latitude(), end), NumberAt(lon.low_at, layout.longitude(), end));
+  box->Add(NumberAt(lat.high_at, layout.latitude(), end), NumberAt(lon.high_at, layout.longitude(), end));
+  box->count += count - 2;
+  return q;
+}
+
+// The box of a line whose pairs are all plainly written: runs of pairs
+// laid out alike, each "(lat,lon)," with the next "(" right behind its
+// comma, the last one ending the value with or without its ")" or ",".
+// False for any other line, and for a line whose box holds a number at
+// zero or a point off the earth: the general walk then takes it from the
+// start, so that odd lines keep every rule of the pair splitting.
+bool PlainLineBox(std::string_view value, LineBox* box) {
+  const char* p = value.data();
+  const char* const end = p + value.size();
+  if (value.empty() || *p != '(') return false;
+  PairLayout layout;
+  while (p < end) {
+    if (*p != '(') return false;
+    PairLayout next;
+    if (!next.Learn(p, end)) {
+      // The last pair, which no comma follows.
+      double latitude = 0.0, longitude = 0.0;
+      const char* after = nullptr;
+      if (!pair_detail::FastPair(p, end, &latitude, &longitude, &after)) return false;
+      if (after != end && !(*after == ')' && after + 1 == end)) return false;
+      box->Add(latitude, longitude);
+      break;
+    }
+    if (!(next == layout)) layout = next;
+    p = layout.narrow() ? AddLayoutRun<uint64_t>(layout, p, end, box)
+                        : AddLayoutRun<unsigned __int128>(layout, p, end, box);
+  }
+  // Pairs at zero are left to the general walk, which keeps the sign of
+  // whichever zero comes first, as every equal number of the box does.
+  if (box->south == 0.0 || box->west == 0.0 || box->north == 0.0 || box->east == 0.0) return false;
+  return IsValidGeoPoint(box->west, box->south) && IsValidGeoPoint(box->east, box->north);
+}
+
+}  // namespace
+
 int32_t ParseDataBounds(std::string_view value, bool* first, double* south, double* west,
                         double* north, double* east) {
-  int32_t count = 0;
-  ForEachValidPair(value, [&](double latitude, double longitude) {
-    if (*first) {
-      *south = *north = latitude;
-      *west = *east = longitude;
-      *first = false;
-    }
-    if (longitude < *west) *west = longitude;
-    if (longitude > *east) *east = longitude;
-    if (latitude < *south) *south = latitude;
-    if (latitude > *north) *north = latitude;
-    ++count;
-  });
-  return count;
+  LineBox line;
+  if (!PlainLineBox(value, &line)) {
+    line = LineBox{};
+    ForEachValidPair(value, [&](double latitude, double longitude) { line.Add(latitude, longitude); });
+  }
+  if (line.count == 0) return 0;
+  if (*first) {
+    *south = line.south;
+    *north = line.north;
+    *west = line.west;
+    *east = line.east;
+    *first = false;
+  }
+  if (line.west < *west) *west = line.west;
+  if (line.east > *east) *east = line.east;
+  if (line.south < *south) *south = line.south;
+  if (line.north > *north) *north = line.north;
+  return line.count;
 }
 
 }  // namespace brinvel

@@ -38,7 +38,7 @@ class ScanCounter {
   void Label(std::string_view) {}
   void Description(std::string_view) {}
 
-  void DataLine(SectionKind kind, int level, int32_t type, std::string_view value) {
+  void DataLine(SectionKind kind, int level, int32_t type, std::string_view value, size_t) {
     map_.LowestLevel = std::min(map_.LowestLevel, level);
     map_.HighestLevel = std::max(map_.HighestLevel, level);
     map_.LongestDataLine = std::max(map_.LongestDataLine, static_cast<int32_t>(value.size()));
@@ -116,6 +116,11 @@ void ResetCounts(MapContext& map) {
 }  // namespace
 
 void ScanTextMap(MapContext& map, const unsigned char* image, int32_t size, TextMapBuckets& buckets) {
+  TextCursor text(image, size > 0 ? static_cast<size_t>(size) : 0);
+  ScanTextMap(map, text, buckets);
+}
+
+void ScanTextMap(MapContext& map, TextCursor& text, TextMapBuckets& buckets) {
   ResetCounts(map);
   // Priorities are read from the style rows now: those set before the open
   // decide the order of the loaded streams.
@@ -123,7 +128,7 @@ void ScanTextMap(MapContext& map, const unsigned char* image, int32_t size, Text
   buckets.polylineCount = BuildPriorityBuckets(buckets.polylineTables, PolylineStyles, kPolylineStyleCount);
 
   ScanCounter counter(map, buckets);
-  TextMapWalk<ScanCounter> walk(image, size > 0 ? static_cast<size_t>(size) : 0, counter);
+  TextMapWalk<ScanCounter> walk(text, counter);
   walk.Run();
 
   map.East = counter.east();

@@ -5,6 +5,7 @@
 #include <cstdint>
 
 #include "context/map_context.h"
+#include "formats/textmap/text_line.h"
 #include "formats/textmap/text_map_buckets.h"
 
 namespace brinvel {
@@ -14,5 +15,7 @@ namespace brinvel {
 // UnitsPerDegree and scale parameters, and the bucket tables with their
 // start offsets. Every count is a reservation for the object pass.
 void ScanTextMap(MapContext& map, const unsigned char* image, int32_t size, TextMapBuckets& buckets);
+// The same over a text read through cursor, which it leaves at the end.
+void ScanTextMap(MapContext& map, TextCursor& text, TextMapBuckets& buckets);
 
 }  // namespace brinvel

@@ -1,7 +1,9 @@
-// Line values over a text map image.
+// Line values over a text map, and the window a source is read into.
 #include "formats/textmap/text_line.h"
 
 #include <emmintrin.h>
+
+#include <algorithm>
 
 namespace brinvel {
 
@@ -25,6 +27,78 @@ size_t LineValueLength(const unsigned char* text, size_t limit) {
     if (c == '\r' || c == '\n' || c == 0) break;
   }
   return i;
+}
+
+TextCursor::TextCursor(TextSource& source, size_t window)
+    : window_(nullptr), end_(0), expected_size_(source.size()), origin_(&source), source_(&source),
+      buffer_(std::make_unique_for_overwrite<unsigned char[]>(std::max<size_t>(window, 1))),
+      capacity_(std::max<size_t>(window, 1)) {
+  window_ = buffer_.get();
+}
+
+bool TextCursor::More(size_t need) {
+  if (source_ == nullptr) return false;
+  // Keep the bytes from the position on, at the front of the window.
+  const size_t kept = end_ - pos_;
+  if (need > capacity_) {
+    // One keyword or value needs more than the window holds: room for it,
+    // and for as much again as the rest of the text may still hold.
+    const size_t rest = expected_size_ > pos_ ? expected_size_ - pos_ : 0;
+    const size_t capacity = std::max(need, std::min(2 * capacity_, rest));
+    auto grown = std::make_unique_for_overwrite<unsigned char[]>(capacity);
+    std::memcpy(grown.get(), window_ + (pos_ - base_), kept);
+    buffer_ = std::move(grown);
+    capacity_ = capacity;
+  } else if (kept > 0 && pos_ != base_) {
+    std::memmove(buffer_.get(), window_ + (pos_ - base_), kept);
+  }
+  window_ = buffer_.get();
+  base_ = pos_;
+  size_t filled = kept;
+  while (filled < need) {
+    const size_t got = source_->Read(buffer_.get() + filled, capacity_ - filled);
+    if (got == 0) {
+      source_ = nullptr;  // the text has ended
+      break;
+    }
+    filled += got;
+  }
+  end_ = base_ + filled;
+  return filled >= need;
+}
+
+void TextCursor::Restart() {
+  if (origin_ == nullptr) return;
+  origin_->Restart();
+  source_ = origin_;
+  base_ = end_ = pos_ = 0;
+}
+
+bool TextCursor::SkipTo(unsigned char c) {
+  for (;;) {
+    if (pos_ < end_) {
+      const void* found = std::memchr(window_ + (pos_ - base_), c, end_ - pos_);
+      if (found != nullptr) {
+        pos_ = base_ + static_cast<size_t>(static_cast<const unsigned char*>(found) - window_);
+        return true;
+      }
+      pos_ = end_;
+    }
+    if (!More(1)) return false;
+  }
+}
+
+std::string_view TextCursor::TakeValue(size_t limit) {
+  size_t length = 0;  // bytes known to belong to the value
+  for (;;) {
+    const size_t in_hand = std::min(limit, end_ - pos_);
+    length += LineValueLength(window_ + (pos_ - base_) + length, in_hand - length);
+    if (length < in_hand || length == limit) break;  // a line end, or the limit
+    if (!More(length + 1)) break;                   // the text ends inside the value
+  }
+  std::string_view value(reinterpret_cast<const char*>(window_ + (pos_ - base_)), length);
+  pos_ += length;
+  return value;
 }
 
 }  // namespace brinvel

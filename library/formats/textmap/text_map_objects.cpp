@@ -47,10 +47,10 @@ class ObjectPass {
   }
   void Label(std::string_view value) { label_ = labels_.Get(value); }
   void Description(std::string_view value) { description_ = labels_.Get(value); }
-  void DataLine(SectionKind kind, int level, int32_t type, std::string_view value) {
+  void DataLine(SectionKind kind, int level, int32_t type, std::string_view value, size_t offset) {
     const ObjectKind object_kind = SectionObjectKind(kind);
     ParseObjectData(writer_, value, object_kind, level,
-                    object_kind == kKindPolygon ? description_ : kNoDescription, label_, type);
+                    object_kind == kKindPolygon ? description_ : kNoDescription, label_, type, offset);
   }
 
  private:
@@ -85,7 +85,7 @@ DisplayRecord FreshDisplay(int row) {
 }  // namespace
 
 bool ParseObjectData(ObjectWriter& writer, std::string_view value, ObjectKind kind, int level,
-                     const RcString& description, const RcString& label, int32_t type) {
+                     const RcString& description, const RcString& label, int32_t type, size_t offset) {
   MapContext& map = writer.map();
   int32_t* points = writer.coordinates();
   const int32_t capacity = writer.coordinateCapacity();
@@ -114,7 +114,7 @@ bool ParseObjectData(ObjectWriter& writer, std::string_view value, ObjectKind ki
     ++n;
   });
   if (n == 0) return false;
-  if (overflow) return writer.Refuse(Refusal::kMorePairsThanScanned, value);
+  if (overflow) return writer.Refuse(Refusal::kMorePairsThanScanned, offset);
 
   // The category, style row and priority bucket of the object; POIs and
   // detail polygons keep file order (bucket -1). A POI stores one point,
@@ -146,10 +146,10 @@ bool ParseObjectData(ObjectWriter& writer, std::string_view value, ObjectKind ki
 
   WriteSlot slot{};
   if (!writer.Reserve(category, level, bucket, words, &slot)) {
-    return writer.Refuse(Refusal::kObjectBeyondReservation, value);
+    return writer.Refuse(Refusal::kObjectBeyondReservation, offset);
   }
   if (category == ObjectCategory::Area && type == kCoverageTypeCode && !writer.AddCoverage(level, slot.offset)) {
-    return writer.Refuse(Refusal::kCoverageBeyondReservation, value);
+    return writer.Refuse(Refusal::kCoverageBeyondReservation, offset);
   }
   const CategoryLevel objects = CategoryAt(map, category, level);
   objects.display[slot.index] = FreshDisplay(row);
@@ -162,15 +162,25 @@ bool ParseObjectData(ObjectWriter& writer, std::string_view value, ObjectKind ki
 
 RefusedObjects LoadTextMapObjects(MapContext& map, const unsigned char* image, int32_t size, const MapGrid& grid,
                                   TextMapBuckets& buckets) {
+  TextCursor text(image, size > 0 ? static_cast<size_t>(size) : 0);
+  return LoadTextMapObjects(map, text, grid, buckets);
+}
+
+RefusedObjects LoadTextMapObjects(MapContext& map, TextCursor& text, const MapGrid& grid, TextMapBuckets& buckets) {
   // The line limit of the object pass is the scan pass's longest value plus
   // a margin; values are cut in place, at the scan pass's limit.
   map.LongestDataLine += 10;
-  ObjectWriter writer(map, buckets, grid, image);
+  ObjectWriter writer(map, buckets, grid);
   ObjectPass pass(writer);
-  TextMapWalk<ObjectPass> walk(image, size > 0 ? static_cast<size_t>(size) : 0, pass);
+  TextMapWalk<ObjectPass> walk(text, pass);
   walk.Run();
   writer.Finish();
-  return writer.refused();
+  RefusedObjects result = writer.refused();
+  if (result.count == 0 && !writer.FilledReservations()) {
+    result.count = 1;
+    result.first = Refused(Refusal::kReservationNotFilled);
+  }
+  return result;
 }
 
 }  // namespace brinvel

@@ -2,6 +2,7 @@
 // object written straight to its final place on the map's grid.
 #pragma once
 
+#include <cstddef>
 #include <cstdint>
 #include <string_view>
 
@@ -9,6 +10,7 @@
 #include "context/rc_string.h"
 #include "context/type_styles.h"
 #include "formats/textmap/object_writer.h"
+#include "formats/textmap/text_line.h"
 #include "formats/textmap/text_map_buckets.h"
 #include "projection/map_grid.h"
 
@@ -18,17 +20,21 @@ namespace brinvel {
 // the scan pass reserved, then sets every count from what was written.
 // Objects are placed on grid, the map's own. Returns the objects refused
 // because they did not fit that room, with the reason and the byte offset of
-// the first: none whenever the two passes agree, which the shared walk
-// guarantees; the guard only keeps a disagreement from writing outside the
-// arrays.
+// the first, or, when none was refused but some room was left unwritten,
+// kReservationNotFilled: neither happens when both passes read the same
+// text, which the shared walk guarantees; the guard keeps a text that
+// changed between two reads of a source from writing outside the arrays or
+// leaving holes in them.
 RefusedObjects LoadTextMapObjects(MapContext& map, const unsigned char* image, int32_t size, const MapGrid& grid,
                                   TextMapBuckets& buckets);
+// The same over a text read through cursor.
+RefusedObjects LoadTextMapObjects(MapContext& map, TextCursor& text, const MapGrid& grid, TextMapBuckets& buckets);
 
-// Turns one DataN=/OriginN= value into one object of the kind at the level,
-// with the section's type, label and (for polygons) description. False when
-// the value holds no valid pair (nothing is written) or the object was
-// refused.
+// Turns one DataN=/OriginN= value, which starts at byte offset of the text,
+// into one object of the kind at the level, with the section's type, label
+// and (for polygons) description. False when the value holds no valid pair
+// (nothing is written) or the object was refused.
 bool ParseObjectData(ObjectWriter& writer, std::string_view value, ObjectKind kind, int level,
-                     const RcString& description, const RcString& label, int32_t type);
+                     const RcString& description, const RcString& label, int32_t type, size_t offset);
 
 }  // namespace brinvel

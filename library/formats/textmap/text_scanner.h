@@ -52,29 +52,30 @@ inline bool ParseTypeValue(std::string_view value, int32_t* type) {
   return true;
 }
 
-// What the walk reports. Every handler receives values cut in place.
+// What the walk reports. Every handler receives values cut in place, valid
+// only during the call: the window of a source moves on behind them.
 //   void HeaderName(std::string_view), HeaderCopyright(std::string_view)
 //   void HeaderLevels(std::string_view)             -- Levels=
 //   void HeaderLevelBits(int level, std::string_view) -- LevelN=
 //   void SectionStart(SectionKind)
 //   void Label(std::string_view)                    -- Label= or HouseNumber=
 //   void Description(std::string_view)              -- StreetDesc=
-//   void DataLine(SectionKind, int level, int32_t type, std::string_view value)
+//   void DataLine(SectionKind, int level, int32_t type, std::string_view value,
+//                 size_t offset)                  -- offset: the value's first byte in the text
 template <typename Visitor>
 class TextMapWalk {
  public:
-  TextMapWalk(const unsigned char* image, size_t size, Visitor& visitor)
-      : cursor_(image, size), visitor_(visitor), line_limit_(static_cast<size_t>(ScanLineLimit(static_cast<int64_t>(size)))) {}
+  // The line limit follows from the size the text was expected to have, so
+  // that both passes over one source cut values alike.
+  TextMapWalk(TextCursor& cursor, Visitor& visitor)
+      : cursor_(cursor),
+        visitor_(visitor),
+        line_limit_(static_cast<size_t>(ScanLineLimit(static_cast<int64_t>(cursor.expectedSize())))) {}
 
   void Run() {
-    const unsigned char* image = cursor_.image();
-    const size_t size = cursor_.size();
     bool header_seen = false;
-    while (!cursor_.AtEnd()) {
-      // Every tag starts with "[": positions before the next one match nothing.
-      const void* bracket = std::memchr(image + cursor_.position(), '[', size - cursor_.position());
-      if (bracket == nullptr) return;
-      cursor_.MoveTo(static_cast<size_t>(static_cast<const unsigned char*>(bracket) - image));
+    // Every tag starts with "[": positions before the next one match nothing.
+    while (cursor_.SkipTo('[')) {
       if (!header_seen && cursor_.Matches("[IMG ID]")) {
         header_seen = true;
         ReadHeader();
@@ -198,10 +199,11 @@ class TextMapWalk {
     const unsigned char digit = cursor_.ByteAhead(word.size());
     if (!IsDigit(digit)) return;
     cursor_.Advance(word.size() + 2);
-    visitor_.DataLine(kind, digit - '0', type, cursor_.TakeValue(line_limit_));
+    const size_t offset = cursor_.position();
+    visitor_.DataLine(kind, digit - '0', type, cursor_.TakeValue(line_limit_), offset);
   }
 
-  TextCursor cursor_;
+  TextCursor& cursor_;
   Visitor& visitor_;
   size_t line_limit_;
 };

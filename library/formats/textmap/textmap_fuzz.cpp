@@ -1,14 +1,17 @@
 // Fuzz target of the text map reader: any image loads, the object pass
-// writes exactly into the room that the scan pass reserved, and the loaded
-// streams walk out to their counts. AddressSanitizer catches any read or
-// write outside the image or the map's arrays.
+// writes exactly into the room that the scan pass reserved, the loaded
+// streams walk out to their counts, and reading the same bytes in pieces
+// through a small window gives the same map. AddressSanitizer catches any
+// read or write outside the image, the window or the map's arrays.
 #include <cstdint>
 #include <cstdio>
 #include <cstdlib>
 #include <string>
 
 #include "context/map_context.h"
+#include "formats/textmap/load_text_map.h"
 #include "testing/load_check.h"
+#include "testing/piece_source.h"
 #include "projection/projection.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
@@ -23,6 +26,22 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   }
   if (!brinvel::BuildDisplayRecords(map)) {
     std::fprintf(stderr, "loaded streams do not walk out to their counts\n");
+    std::abort();
+  }
+
+  // Pieces and window sizes from the input, so that boundaries fall
+  // everywhere: inside tags, keys, values and pairs.
+  const size_t piece = size > 0 ? 1 + data[0] % 61 : 1;
+  const size_t window = size > 1 ? 1 + data[size - 1] % 97 : 1;
+  brinvel::testing::PieceSource source(std::string(reinterpret_cast<const char*>(data), size), piece);
+  brinvel::MapContext pieces;
+  pieces.Projection = map.Projection;
+  if (!brinvel::LoadTextMap(pieces, source, window)) {
+    std::fprintf(stderr, "the text read in pieces was refused\n");
+    std::abort();
+  }
+  if (brinvel::testing::DescribeTextMap(pieces) != brinvel::testing::DescribeTextMap(map)) {
+    std::fprintf(stderr, "the text read in pieces of %zu through a window of %zu gives another map\n", piece, window);
     std::abort();
   }
   return 0;

@@ -1,0 +1,26 @@
+// Where a text map's bytes come from when they are not held whole in
+// memory: a source hands them out in order, piece by piece, and can start
+// again from the first byte for the second pass.
+#pragma once
+
+#include <cstddef>
+
+namespace brinvel {
+
+class TextSource {
+ public:
+  virtual ~TextSource() = default;
+
+  // The bytes the text holds as far as the source knows before reading it
+  // (a file's size when it was opened). Reads never give more.
+  virtual size_t size() const = 0;
+  // Copies the next bytes, at most room of them, to dest and returns how
+  // many; 0 once the text has ended, early or not.
+  virtual size_t Read(unsigned char* dest, size_t room) = 0;
+  // Goes back to the first byte.
+  virtual void Restart() = 0;
+  // Whether a read failed; the text then ended where it failed.
+  virtual bool failed() const = 0;
+};
+
+}  // namespace brinvel
