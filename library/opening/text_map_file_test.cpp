@@ -8,7 +8,8 @@
 #include <string>
 #include <vector>
 
-#include "formats/vector/vector_test_maps.h"
+#include "testing/file_bytes.h"
+#include "testing/temp_folder.h"
 
 namespace brinvel {
 namespace {
