@@ -20,6 +20,7 @@
 
 #include "city_map_generator.h"
 #include "context/map_context.h"
+#include "formats/textmap/load_text_map.h"
 #include "formats/textmap/scan_text_map.h"
 #include "formats/textmap/text_map_buckets.h"
 #include "formats/textmap/text_line.h"
@@ -59,14 +60,29 @@ bool MeasureStages(const std::string& path, Figures* figures) {
   brinvel::TextCursor text(file, brinvel::kTextWindowBytes);
   brinvel::MapContext map;
   brinvel::TextMapBuckets buckets;
-  brinvel::ScanTextMap(map, text, buckets);
+  const int threads = brinvel::ObjectPassThreads();
+  brinvel::TextParts parts;
+  parts.partBytes = brinvel::PartBytesFor(file.size(), threads);
+  brinvel::ScanTextMap(map, text, buckets, &parts);
   const auto t1 = Clock::now();
   brinvel::AllocateLevelArrays(map);
   const auto t2 = Clock::now();
-  text.Restart();
-  const brinvel::RefusedObjects refused = brinvel::LoadTextMapObjects(map, text, brinvel::GridOf(map), buckets);
+  bool placed = false;
+  if (parts.parts.size() > 1) {
+    const std::optional<brinvel::Status> loaded = brinvel::LoadTextMapObjectParts(
+        map, file, brinvel::kTextWindowBytes, parts, brinvel::GridOf(map), buckets, threads);
+    if (!loaded || !*loaded) return false;
+    placed = true;
+  }
+  if (!placed) {
+    text.Restart();
+    const brinvel::RefusedObjects refused = brinvel::LoadTextMapObjects(map, text, brinvel::GridOf(map), buckets);
+    if (refused.count != 0) return false;
+  }
   const auto t3 = Clock::now();
-  if (refused.count != 0 || file.failed()) return false;
+  if (file.failed()) return false;
+  (*figures)["parts"] = static_cast<double>(parts.parts.size());
+  (*figures)["threads"] = threads;
   (*figures)["scan"] = Seconds(t0, t1);
   (*figures)["allocation"] = Seconds(t1, t2);
   (*figures)["objects_pass"] = Seconds(t2, t3);
@@ -177,6 +193,7 @@ bool RunShape(MapShape shape, const std::string& path, double megabytes, int run
   PrintRow("  scan pass, reading", m.stages, "scan", size, true, false);
   PrintRow("  allocation", m.stages, "allocation", size, false, false);
   PrintRow("  object pass, reading", m.stages, "objects_pass", size, true, false);
+  std::printf("    (in %.0f parts on %.0f threads)\n", m.stages.Median("parts"), m.stages.Median("threads"));
   PrintRow("CreateMap, after one open", m.again, "seconds", size, true, false);
 
   const double ratio = m.create.Median("seconds") / m.floor.Median("seconds");

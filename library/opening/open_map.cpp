@@ -87,7 +87,9 @@ std::unique_ptr<MapContext> OpenTextFile(const std::string& path, const std::str
   if (!file.Open(path)) return nullptr;
   if (ChooseReader(extension, file.Marker()) != Reader::TextMap) return nullptr;
   auto map = NewMap();
-  const Status loaded = LoadTextMap(*map, file);
+  // A large map's objects are placed by several threads at once.
+  const int threads = ObjectPassThreads();
+  const Status loaded = LoadTextMap(*map, file, kTextWindowBytes, PartBytesFor(file.size(), threads), threads);
   // As with an own-format file: a failed read opens nothing, silently.
   if (!loaded && file.failed()) return nullptr;
   return FinishOpen(std::move(map), loaded, info);

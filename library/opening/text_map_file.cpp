@@ -22,7 +22,7 @@ int32_t TextMapFile::Marker() const {
   return DecodeWordLE(word);
 }
 
-size_t TextMapFile::Read(unsigned char* dest, size_t room) {
+size_t MapFileText::Read(unsigned char* dest, size_t room) {
   if (failed_ || offset_ >= file_.size()) return 0;
   const ptrdiff_t got = file_.ReadAt(offset_, dest, std::min(room, file_.size() - offset_));
   if (got < 0) {

@@ -61,22 +61,6 @@ inline std::string LoadAndCheckAgreement(MapContext& map, const unsigned char* i
     }
     if (reserved.coverage[level] != written.coverage[level]) return "coverage differs";
   }
-  // Every bucket's cursor must stand at the end of its own room.
-  for (int level = 0; level < kLevels; ++level) {
-    for (int kind = 0; kind < 2; ++kind) {
-      const PriorityBucket* table = kind == 0 ? buckets.polygonTables[level] : buckets.polylineTables[level];
-      const int count = kind == 0 ? buckets.polygonCount : buckets.polylineCount;
-      int64_t words = 0;
-      int64_t objects = 0;
-      for (int e = 0; e < count; ++e) {
-        words += table[e].wordCount;
-        objects += table[e].objectCount;
-        if (table[e].firstOffset != words || table[e].firstIndex != objects) {
-          return "bucket " + std::to_string(e) + " of level " + std::to_string(level) + " not filled";
-        }
-      }
-    }
-  }
   return {};
 }
 

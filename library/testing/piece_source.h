@@ -6,6 +6,7 @@
 #include <algorithm>
 #include <cstddef>
 #include <cstring>
+#include <memory>
 #include <string>
 
 #include "formats/textmap/text_source.h"
@@ -14,8 +15,9 @@ namespace brinvel::testing {
 
 class PieceSource : public TextSource {
  public:
-  // Reads give at most piece bytes. The second pass (after Restart) reads
-  // again_text when one is given, as if the file changed between the passes.
+  // Reads give at most piece bytes. The second pass (after Restart, or
+  // through ReaderFrom) reads again_text when one is given, as if the file
+  // changed between the passes.
   // size() tells expected_size when given, else the text's size.
   explicit PieceSource(std::string text, size_t piece = 1 << 16) : text_(std::move(text)), piece_(piece) {
     expected_ = text_.size();
@@ -60,6 +62,19 @@ class PieceSource : public TextSource {
   }
   bool failed() const override { return failed_; }
 
+  // The text as a second pass sees it (readers serve the second pass), from
+  // offset on, with the same pieces and failure place.
+  std::unique_ptr<TextSource> ReaderFrom(size_t offset) const override {
+    const std::string& text = change_ ? again_ : text_;
+    const size_t end = std::min(text.size(), expected_);
+    const size_t from = std::min(offset, end);
+    auto reader = std::make_unique<PieceSource>(text.substr(from, end - from), piece_);
+    reader->fail_at_ = fail_at_ == static_cast<size_t>(-1) ? fail_at_ : fail_at_ > from ? fail_at_ - from : 0;
+    readers_given_ += 1;
+    return reader;
+  }
+  size_t readersGiven() const { return readers_given_; }
+
   int passes() const { return passes_ + 1; }
   size_t reads() const { return reads_; }
 
@@ -74,6 +89,7 @@ class PieceSource : public TextSource {
   size_t reads_ = 0;
   int passes_ = 0;
   bool failed_ = false;
+  mutable size_t readers_given_ = 0;
 };
 
 }  // namespace brinvel::testing

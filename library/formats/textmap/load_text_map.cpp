@@ -1,6 +1,10 @@
 // The load driver of the text map reader: scan pass, allocation, object pass.
 #include "formats/textmap/load_text_map.h"
 
+#include <algorithm>
+#include <optional>
+#include <thread>
+
 #include "formats/textmap/scan_text_map.h"
 #include "formats/textmap/text_map_buckets.h"
 #include "formats/textmap/text_map_objects.h"
@@ -17,12 +21,30 @@ Status LoadTextMap(MapContext& map, const unsigned char* image, int32_t size) {
   return refused.count == 0 ? Status{} : refused.first;
 }
 
-Status LoadTextMap(MapContext& map, TextSource& source, size_t window) {
+size_t PartBytesFor(size_t size, int threads) {
+  if (threads < 2 || size < kSmallestPartedText) return 0;
+  return size / static_cast<size_t>(threads) + 1;
+}
+
+int ObjectPassThreads() {
+  const unsigned cores = std::thread::hardware_concurrency();
+  return static_cast<int>(std::clamp(cores, 1u, static_cast<unsigned>(kMostObjectPassThreads)));
+}
+
+Status LoadTextMap(MapContext& map, TextSource& source, size_t window, size_t part_bytes, int threads) {
   TextMapBuckets buckets;
   TextCursor text(source, window);
-  ScanTextMap(map, text, buckets);
+  TextParts parts;
+  parts.partBytes = part_bytes;
+  ScanTextMap(map, text, buckets, &parts);
   if (source.failed()) return Refused(Refusal::kReadFailed, static_cast<int64_t>(text.position()));
   AllocateLevelArrays(map);
+  if (parts.parts.size() > 1) {
+    if (const std::optional<Status> loaded =
+            LoadTextMapObjectParts(map, source, window, parts, GridOf(map), buckets, threads)) {
+      return *loaded;
+    }
+  }
   text.Restart();
   const RefusedObjects refused = LoadTextMapObjects(map, text, GridOf(map), buckets);
   if (source.failed()) return Refused(Refusal::kReadFailed, static_cast<int64_t>(text.position()));

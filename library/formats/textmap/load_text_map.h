@@ -30,6 +30,23 @@ Status LoadTextMap(MapContext& map, const unsigned char* image, int32_t size);
 // reserved (one of the reservation refusals): a changed text never gives a
 // map with holes or writes outside its arrays.
 // window is the window's first size.
-Status LoadTextMap(MapContext& map, TextSource& source, size_t window = kTextWindowBytes);
+// Where the source gives readers of its own and part_bytes is not 0, the
+// scan pass cuts the text into parts of about part_bytes bytes (at places
+// between sections), and the object pass walks the parts on up to threads
+// threads at once; the map is the same.
+Status LoadTextMap(MapContext& map, TextSource& source, size_t window = kTextWindowBytes, size_t part_bytes = 0,
+                   int threads = 1);
+
+// Texts smaller than this are walked whole: a thread costs more than it saves.
+constexpr size_t kSmallestPartedText = size_t(8) << 20;
+// More threads than this gain little: the walk's reading and the fresh
+// pages of the map's arrays set the pace.
+constexpr int kMostObjectPassThreads = 4;
+
+// The part size for a text of size bytes walked by threads threads: 0
+// (walked whole) for small texts or one thread.
+size_t PartBytesFor(size_t size, int threads);
+// The threads the object pass of a large text map uses on this machine.
+int ObjectPassThreads();
 
 }  // namespace brinvel

@@ -107,9 +107,11 @@ TEST(LoadTextMapTest, LoadsAnyImage) {
 
 // A text read from a source in pieces, through a window that starts at
 // window bytes.
-std::unique_ptr<MapContext> LoadPieces(PieceSource& source, size_t window, Status* status = nullptr) {
+// With part_bytes, its objects are placed part by part on threads threads.
+std::unique_ptr<MapContext> LoadPieces(PieceSource& source, size_t window, Status* status = nullptr,
+                                       size_t part_bytes = 0, int threads = 1) {
   auto map = std::make_unique<MapContext>();
-  const Status loaded = LoadTextMap(*map, source, window);
+  const Status loaded = LoadTextMap(*map, source, window, part_bytes, threads);
   if (status != nullptr) *status = loaded;
   else EXPECT_TRUE(loaded) << loaded;
   return map;
@@ -156,6 +158,20 @@ TEST(LoadTextMapRealTest, RealMapsReadInPiecesGiveTheSameMap) {
   }
 }
 
+TEST(LoadTextMapRealTest, RealMapsPlacedPartByPartOnSeveralThreadsGiveTheSameMap) {
+  if (!std::filesystem::is_directory(RealMapsFolder())) GTEST_SKIP() << RealMapsAbsent(RealMapsFolder());
+  for (const auto& entry : std::filesystem::directory_iterator(RealMapsFolder())) {
+    if (entry.path().extension() != ".mp") continue;
+    const std::string text = ReadText(entry.path().string());
+    const std::unique_ptr<MapContext> whole = LoadText(text);
+    for (size_t part_bytes : {size_t(4096), text.size() / 4 + 1}) {
+      PieceSource source(text, 1 << 16);
+      EXPECT_TRUE(SameStoredMap(*whole, *LoadPieces(source, 1 << 16, nullptr, part_bytes, 4)))
+          << entry.path().filename() << ", parts of " << part_bytes;
+    }
+  }
+}
+
 TEST(LoadTextSourceTest, ValuesLongerThanTheWindowWidenIt) {
   std::string pairs = "(55.1,37.1)";
   for (int i = 0; i < 5000; ++i) pairs += ",(55." + std::to_string(i) + ",37." + std::to_string(i) + ")";
@@ -179,6 +195,31 @@ TEST(LoadTextSourceTest, ASourceEndingEarlyLoadsWhatItHolds) {
     EXPECT_TRUE(SameStoredMap(*LoadText(text.substr(0, cut)), *LoadPieces(source, 16)))
         << "cut at " << cut;
   }
+}
+
+// The object pass over parts of the text, each walked from its own place
+// by its own reader, on one thread or several, places every object where
+// the walk over the whole text does.
+TEST(LoadTextSourceTest, PlacingObjectsPartByPartGivesTheSameMap) {
+  std::vector<std::string> texts(std::begin(kPieceTexts), std::end(kPieceTexts));
+  texts.push_back(ReadText(kFixtures + "/old_tags_cp1251_crlf.mp"));
+  texts.push_back(ReadText(kFixtures + "/old_tags_cp1251_lf_no_final_newline.mp"));
+  for (const std::string& text : texts) {
+    const std::unique_ptr<MapContext> whole = LoadText(text);
+    for (size_t part_bytes : {size_t(1), size_t(7), size_t(60), text.size() / 2 + 1}) {
+      for (int threads : {1, 3}) {
+        PieceSource source(text, 7);
+        EXPECT_TRUE(SameStoredMap(*whole, *LoadPieces(source, 16, nullptr, part_bytes, threads)))
+            << "parts of " << part_bytes << " on " << threads << " threads: " << text.substr(0, 60);
+      }
+    }
+  }
+  // A text cut everywhere between sections: one part at its start, and one
+  // behind the header and behind each of its four sections.
+  const std::string text = kPieceTexts[0];
+  PieceSource source(text, 1 << 20);
+  LoadPieces(source, 4096, nullptr, 1, 2);
+  EXPECT_EQ(source.readersGiven(), 6u);
 }
 
 TEST(LoadTextSourceTest, AFailedReadRefusesTheMapAtTheBytesReadBefore) {
@@ -224,14 +265,27 @@ TEST(LoadTextSourceTest, ATextChangedBetweenThePassesIsRefusedOrLoadsWhole) {
            before.substr(before.find("[POLYLINE]\nType=0x2")), Refusal::kNone},
   };
   for (const auto& c : cases) {
-    PieceSource source(before, 5);
-    source.ChangeOnRestart(c.after);
-    if (c.grown_before_open) source.ExpectSize(c.after.size());
-    Status status;
-    auto map = LoadPieces(source, 8, &status);
-    EXPECT_EQ(status.refusal, c.refusal) << c.what;
-    if (status.ok()) {
-      EXPECT_TRUE(BuildDisplayRecords(*map)) << c.what;
+    // Walked whole, and part by part from places that the second text may
+    // no longer have between its sections: then some object is met twice or
+    // never, which is refused as well.
+    for (size_t part_bytes : {size_t(0), size_t(1), size_t(30)}) {
+      SCOPED_TRACE(std::string(c.what) + ", parts of " + std::to_string(part_bytes));
+      PieceSource source(before, 5);
+      source.ChangeOnRestart(c.after);
+      if (c.grown_before_open) source.ExpectSize(c.after.size());
+      Status status;
+      auto map = LoadPieces(source, 8, &status, part_bytes, 2);
+      if (part_bytes == 0) EXPECT_EQ(status.refusal, c.refusal);
+      if (c.refusal != Refusal::kNone) EXPECT_FALSE(status.ok());
+      if (status.ok()) {
+        EXPECT_TRUE(BuildDisplayRecords(*map));
+      } else {
+        EXPECT_TRUE(status.refusal == Refusal::kReservationNotFilled ||
+                    status.refusal == Refusal::kObjectBeyondReservation ||
+                    status.refusal == Refusal::kMorePairsThanScanned ||
+                    status.refusal == Refusal::kCoverageBeyondReservation)
+            << status;
+      }
     }
   }
 }

@@ -10,6 +10,7 @@
 #include "context/object_category.h"
 #include "context/status.h"
 #include "formats/textmap/text_map_buckets.h"
+#include "formats/textmap/text_parts.h"
 #include "projection/map_grid.h"
 
 namespace brinvel {
@@ -29,10 +30,13 @@ struct RefusedObjects {
 
 class ObjectWriter {
  public:
-  // Takes the reservations from the map after AllocateLevelArrays and sets
-  // the per-level counts back to 0 to serve as the write cursors. Objects are
-  // written onto grid.
-  ObjectWriter(MapContext& map, TextMapBuckets& buckets, const MapGrid& grid);
+  // Takes the reservations from the map after AllocateLevelArrays. The
+  // writer fills the room of the objects between two places of the text:
+  // from (none: the start) up to to (none: the end), each as the scan pass
+  // counted the objects before it. The map's counts are left alone until
+  // SetCounts. Objects are written onto grid.
+  ObjectWriter(MapContext& map, TextMapBuckets& buckets, const MapGrid& grid, const PassPoint* from = nullptr,
+               const PassPoint* to = nullptr);
 
   MapContext& map() { return map_; }
   TextMapBuckets& buckets() { return buckets_; }
@@ -43,20 +47,24 @@ class ObjectWriter {
   int32_t coordinateCapacity() const { return coordinate_capacity_; }
 
   // The slot of the next object of a category, or false when the object
-  // would overrun the reserved words, indices or bucket (the caller refuses it). A bucket of -1
-  // means the category keeps file order (detail polygons and POIs).
+  // would overrun the reserved words, indices or bucket of the writer's
+  // room (the caller refuses it). A bucket of -1 means the category keeps
+  // file order (detail polygons and POIs).
   bool Reserve(ObjectCategory category, int level, int bucket, int32_t words, WriteSlot* slot);
   // Moves the cursor behind the object just written into slot.
   void Commit(ObjectCategory category, int level, int bucket, int32_t words);
   // Appends a coverage offset; false when the list is full (the caller refuses the object).
   bool AddCoverage(int level, int32_t offset);
 
-  // Sets the area and polyline counts from the last bucket's cursors.
-  void Finish();
-  // After Finish: whether every reservation was filled exactly, every count,
-  // word count, bucket and coverage list. Passes over one text always fill
-  // them; a text that changed between the two reads of a source may not.
-  bool FilledReservations() const;
+  // Whether the writer's room was filled exactly: every word, object,
+  // bucket and coverage entry. Passes over one text always fill it; a text
+  // that changed between the two reads of a source may not.
+  bool Filled() const;
+  // Sets every count of the map: to the reservations, to what this writer
+  // wrote (its cursors; areas and polylines up to their last bucket's), or
+  // to 0, for a map that other writers left with room unwritten.
+  enum class Counts { kReserved, kWritten, kNone };
+  void SetCounts(Counts counts);
 
   // Counts the object whose value starts at byte offset of the text as
   // refused, keeping the first reason and place; false, for the caller to
@@ -65,7 +73,11 @@ class ObjectWriter {
   const RefusedObjects& refused() const { return refused_; }
 
  private:
-  PriorityBucket* Bucket(ObjectCategory category, int level, int bucket);
+  // The cursor and the end of one run of room: words and objects.
+  struct Room {
+    int32_t offset, index, endOffset, endIndex;
+  };
+  Room* RoomOf(ObjectCategory category, int level, int bucket);
 
   MapContext& map_;
   TextMapBuckets& buckets_;
@@ -74,9 +86,11 @@ class ObjectWriter {
   int32_t reserved_words_[kCategoryCount][kLevels];
   int32_t reserved_count_[kCategoryCount][kLevels];
   int32_t reserved_coverage_[kLevels];
-  // Bucket ends from the scan pass's sizes: cursor limits of each entry.
-  std::unique_ptr<int32_t[]> polygon_end_offset_, polygon_end_index_;
-  std::unique_ptr<int32_t[]> polyline_end_offset_, polyline_end_index_;
+  // The rooms of the categories that keep file order, per category and
+  // level, and of every priority bucket ([level * table count + entry]).
+  Room in_order_[kCategoryCount][kLevels];
+  std::unique_ptr<Room[]> polygon_rooms_, polyline_rooms_;
+  int32_t coverage_[kLevels], coverage_end_[kLevels];
   std::unique_ptr<int32_t[]> coordinates_;
   int32_t coordinate_capacity_;
 };

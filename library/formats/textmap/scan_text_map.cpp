@@ -8,6 +8,7 @@
 #include "context/object_category.h"
 #include "formats/textmap/pair_text.h"
 #include "formats/textmap/scale_by_bits.h"
+#include "formats/textmap/text_parts.h"
 #include "formats/textmap/text_scanner.h"
 #include "projection/projection.h"
 
@@ -19,7 +20,16 @@ constexpr int32_t kNoLowestLevel = 100;
 
 class ScanCounter {
  public:
-  ScanCounter(MapContext& map, TextMapBuckets& buckets) : map_(map), buckets_(buckets) {}
+  ScanCounter(MapContext& map, TextMapBuckets& buckets, TextParts* parts)
+      : map_(map), buckets_(buckets), parts_(parts) {}
+
+  // Starts a part at the first place between sections at or behind each
+  // multiple of the part size.
+  void Between(size_t position, bool header_seen) {
+    if (parts_ == nullptr || position < next_part_) return;
+    parts_->parts.push_back({position, header_seen, PassPoint::Of(map_, buckets_)});
+    next_part_ = (position / parts_->partBytes + 1) * parts_->partBytes;
+  }
 
   void HeaderName(std::string_view value) { map_.Name.assign(value); }
   void HeaderCopyright(std::string_view value) { map_.Copyright.assign(value); }
@@ -93,6 +103,8 @@ class ScanCounter {
 
   MapContext& map_;
   TextMapBuckets& buckets_;
+  TextParts* parts_;  // none when the text is not cut into parts
+  size_t next_part_ = 0;
   bool first_pair_ = true;
   // A map without any valid pair keeps the box at 0.
   double south_ = 0.0, west_ = 0.0, north_ = 0.0, east_ = 0.0;
@@ -120,14 +132,18 @@ void ScanTextMap(MapContext& map, const unsigned char* image, int32_t size, Text
   ScanTextMap(map, text, buckets);
 }
 
-void ScanTextMap(MapContext& map, TextCursor& text, TextMapBuckets& buckets) {
+void ScanTextMap(MapContext& map, TextCursor& text, TextMapBuckets& buckets, TextParts* parts) {
   ResetCounts(map);
+  if (parts != nullptr) {
+    parts->parts.clear();
+    if (parts->partBytes == 0) parts = nullptr;
+  }
   // Priorities are read from the style rows now: those set before the open
   // decide the order of the loaded streams.
   buckets.polygonCount = BuildPriorityBuckets(buckets.polygonTables, PolygonStyles, kPolygonStyleCount);
   buckets.polylineCount = BuildPriorityBuckets(buckets.polylineTables, PolylineStyles, kPolylineStyleCount);
 
-  ScanCounter counter(map, buckets);
+  ScanCounter counter(map, buckets, parts);
   TextMapWalk<ScanCounter> walk(text, counter);
   walk.Run();
 

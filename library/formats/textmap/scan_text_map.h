@@ -7,6 +7,7 @@
 #include "context/map_context.h"
 #include "formats/textmap/text_line.h"
 #include "formats/textmap/text_map_buckets.h"
+#include "formats/textmap/text_parts.h"
 
 namespace brinvel {
 
@@ -16,6 +17,8 @@ namespace brinvel {
 // start offsets. Every count is a reservation for the object pass.
 void ScanTextMap(MapContext& map, const unsigned char* image, int32_t size, TextMapBuckets& buckets);
 // The same over a text read through cursor, which it leaves at the end.
-void ScanTextMap(MapContext& map, TextCursor& text, TextMapBuckets& buckets);
+// With parts whose part size is not 0, also cuts the text into parts for
+// the object pass (the first at the cursor's start).
+void ScanTextMap(MapContext& map, TextCursor& text, TextMapBuckets& buckets, TextParts* parts = nullptr);
 
 }  // namespace brinvel

@@ -29,10 +29,13 @@ size_t LineValueLength(const unsigned char* text, size_t limit) {
   return i;
 }
 
-TextCursor::TextCursor(TextSource& source, size_t window)
-    : window_(nullptr), end_(0), expected_size_(source.size()), origin_(&source), source_(&source),
-      buffer_(std::make_unique_for_overwrite<unsigned char[]>(std::max<size_t>(window, 1))),
+TextCursor::TextCursor(TextSource& source, size_t window) : TextCursor(source, window, 0, source.size()) {}
+
+TextCursor::TextCursor(TextSource& source, size_t window, size_t start, size_t expected_size)
+    : window_(nullptr), base_(start), end_(start), pos_(start), expected_size_(expected_size), origin_(&source),
+      source_(&source), buffer_(std::make_unique_for_overwrite<unsigned char[]>(std::max<size_t>(window, 1))),
       capacity_(std::max<size_t>(window, 1)) {
+  // The window's first byte stands for position start.
   window_ = buffer_.get();
 }
 

@@ -31,6 +31,8 @@ class TextCursor {
   TextCursor(const unsigned char* image, size_t size)
       : window_(image), end_(size), expected_size_(size) {}
   TextCursor(TextSource& source, size_t window);
+  // A source that starts at byte start of a text of expected_size bytes.
+  TextCursor(TextSource& source, size_t window, size_t start, size_t expected_size);
 
   size_t position() const { return pos_; }
   // The text's size as known before the walk (a source may end earlier).

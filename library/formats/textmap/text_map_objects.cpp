@@ -3,8 +3,14 @@
 #include "formats/textmap/text_map_objects.h"
 
 #include <algorithm>
+#include <atomic>
+#include <exception>
 #include <functional>
 #include <memory>
+#include <mutex>
+#include <system_error>
+#include <thread>
+#include <vector>
 
 #include "context/object_category.h"
 #include "formats/textmap/object_writer.h"
@@ -41,6 +47,7 @@ class ObjectPass {
   void HeaderCopyright(std::string_view) {}
   void HeaderLevels(std::string_view) {}
   void HeaderLevelBits(int, std::string_view) {}
+  void Between(size_t, bool) {}
   void SectionStart(SectionKind) {
     label_ = RcString();
     description_ = RcString();
@@ -166,6 +173,30 @@ RefusedObjects LoadTextMapObjects(MapContext& map, const unsigned char* image, i
   return LoadTextMapObjects(map, text, grid, buckets);
 }
 
+// The result of a pass that wrote with writers: the first refusal in text
+// order and their number, else kReservationNotFilled when some room was
+// left unwritten. Sets the map's counts.
+RefusedObjects Conclude(std::vector<ObjectWriter*> writers) {
+  RefusedObjects result;
+  bool filled = true;
+  for (ObjectWriter* writer : writers) {
+    const RefusedObjects& refused = writer->refused();
+    if (refused.count != 0 && result.count == 0) result.first = refused.first;
+    result.count += refused.count;
+    filled = filled && writer->Filled();
+  }
+  if (result.count == 0 && !filled) {
+    result.count = 1;
+    result.first = Refused(Refusal::kReservationNotFilled);
+  }
+  // One writer's refused map keeps what it wrote; parts may leave room
+  // unwritten between them, so such a map keeps nothing.
+  writers.front()->SetCounts(result.count == 0    ? ObjectWriter::Counts::kReserved
+                             : writers.size() == 1 ? ObjectWriter::Counts::kWritten
+                                                   : ObjectWriter::Counts::kNone);
+  return result;
+}
+
 RefusedObjects LoadTextMapObjects(MapContext& map, TextCursor& text, const MapGrid& grid, TextMapBuckets& buckets) {
   // The line limit of the object pass is the scan pass's longest value plus
   // a margin; values are cut in place, at the scan pass's limit.
@@ -174,13 +205,70 @@ RefusedObjects LoadTextMapObjects(MapContext& map, TextCursor& text, const MapGr
   ObjectPass pass(writer);
   TextMapWalk<ObjectPass> walk(text, pass);
   walk.Run();
-  writer.Finish();
-  RefusedObjects result = writer.refused();
-  if (result.count == 0 && !writer.FilledReservations()) {
-    result.count = 1;
-    result.first = Refused(Refusal::kReservationNotFilled);
+  return Conclude({&writer});
+}
+
+std::optional<Status> LoadTextMapObjectParts(MapContext& map, const TextSource& source, size_t window,
+                                             const TextParts& parts, const MapGrid& grid, TextMapBuckets& buckets,
+                                             int threads) {
+  const size_t count = parts.parts.size();
+  std::vector<std::unique_ptr<TextSource>> readers(count);
+  for (size_t k = 0; k < count; ++k) {
+    readers[k] = source.ReaderFrom(parts.parts[k].position);
+    if (!readers[k]) return std::nullopt;
   }
-  return result;
+  map.LongestDataLine += 10;
+  std::vector<std::unique_ptr<ObjectWriter>> writers(count);
+  for (size_t k = 0; k < count; ++k) {
+    writers[k] = std::make_unique<ObjectWriter>(map, buckets, grid, &parts.parts[k].from,
+                                                k + 1 < count ? &parts.parts[k + 1].from : nullptr);
+  }
+  std::vector<size_t> ends(count, 0);  // where each part's walk stopped
+
+  // Each part is walked by one thread from its own place to the next part's,
+  // writing into its own room: no two threads touch the same bytes.
+  std::atomic<size_t> next{0};
+  std::mutex failure_lock;
+  std::exception_ptr failure;
+  auto work = [&] {
+    try {
+      for (size_t k = next++; k < count; k = next++) {
+        const TextPart& part = parts.parts[k];
+        TextCursor text(*readers[k], window, part.position, source.size());
+        ObjectPass pass(*writers[k]);
+        TextMapWalk<ObjectPass> walk(text, pass);
+        walk.Run(part.headerSeen, k + 1 < count ? parts.parts[k + 1].position : SIZE_MAX);
+        ends[k] = text.position();
+      }
+    } catch (...) {
+      // Out of memory on a worker: the open fails as it would on one thread.
+      const std::lock_guard lock(failure_lock);
+      if (!failure) failure = std::current_exception();
+      next = count;
+    }
+  };
+  std::vector<std::thread> workers;
+  for (int t = 1; t < threads && static_cast<size_t>(t) < count; ++t) {
+    try {
+      workers.emplace_back(work);
+    } catch (const std::system_error&) {
+      break;  // no more threads to be had: the others take the rest
+    }
+  }
+  work();
+  for (std::thread& worker : workers) worker.join();
+  if (failure) std::rethrow_exception(failure);
+
+  std::vector<ObjectWriter*> all;
+  for (auto& writer : writers) all.push_back(writer.get());
+  const RefusedObjects refused = Conclude(all);
+  // A part whose read failed before its walk reached the next part lacks
+  // objects; one that only failed reading ahead behind its end does not.
+  for (size_t k = 0; k < count; ++k) {
+    const size_t stop = k + 1 < count ? parts.parts[k + 1].position : SIZE_MAX;
+    if (readers[k]->failed() && ends[k] < stop) return Refused(Refusal::kReadFailed, static_cast<int64_t>(ends[k]));
+  }
+  return refused.count == 0 ? Status{} : refused.first;
 }
 
 }  // namespace brinvel

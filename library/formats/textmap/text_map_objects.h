@@ -4,6 +4,7 @@
 
 #include <cstddef>
 #include <cstdint>
+#include <optional>
 #include <string_view>
 
 #include "context/map_context.h"
@@ -12,6 +13,8 @@
 #include "formats/textmap/object_writer.h"
 #include "formats/textmap/text_line.h"
 #include "formats/textmap/text_map_buckets.h"
+#include "formats/textmap/text_parts.h"
+#include "formats/textmap/text_source.h"
 #include "projection/map_grid.h"
 
 namespace brinvel {
@@ -29,6 +32,15 @@ RefusedObjects LoadTextMapObjects(MapContext& map, const unsigned char* image, i
                                   TextMapBuckets& buckets);
 // The same over a text read through cursor.
 RefusedObjects LoadTextMapObjects(MapContext& map, TextCursor& text, const MapGrid& grid, TextMapBuckets& buckets);
+
+// The same over a text that the scan pass cut into parts, each part walked
+// on one of up to threads threads by its own reader of source (through a
+// window of window bytes), into the room the scan pass counted for it. The
+// result is the same map. Refused as above, and with kReadFailed when a
+// read failed; none when source gives no readers of its own.
+std::optional<Status> LoadTextMapObjectParts(MapContext& map, const TextSource& source, size_t window,
+                                             const TextParts& parts, const MapGrid& grid, TextMapBuckets& buckets,
+                                             int threads);
 
 // Turns one DataN=/OriginN= value, which starts at byte offset of the text,
 // into one object of the kind at the level, with the section's type, label

@@ -57,6 +57,8 @@ inline bool ParseTypeValue(std::string_view value, int32_t* type) {
 //   void HeaderName(std::string_view), HeaderCopyright(std::string_view)
 //   void HeaderLevels(std::string_view)             -- Levels=
 //   void HeaderLevelBits(int level, std::string_view) -- LevelN=
+//   void Between(size_t position, bool header_seen) -- the walk stands between
+//                                                   sections, before the next "["
 //   void SectionStart(SectionKind)
 //   void Label(std::string_view)                    -- Label= or HouseNumber=
 //   void Description(std::string_view)              -- StreetDesc=
@@ -72,10 +74,16 @@ class TextMapWalk {
         visitor_(visitor),
         line_limit_(static_cast<size_t>(ScanLineLimit(static_cast<int64_t>(cursor.expectedSize())))) {}
 
-  void Run() {
-    bool header_seen = false;
+  // Walks from the cursor's position to the end of the text, or to the
+  // first place between sections at or behind stop. A walk that starts at a
+  // place between sections that an earlier walk reported, with the header
+  // as seen there, goes on exactly as that walk went on.
+  void Run(bool header_seen = false, size_t stop = SIZE_MAX) {
     // Every tag starts with "[": positions before the next one match nothing.
-    while (cursor_.SkipTo('[')) {
+    for (;;) {
+      if (cursor_.position() >= stop) return;
+      visitor_.Between(cursor_.position(), header_seen);
+      if (!cursor_.SkipTo('[')) return;
       if (!header_seen && cursor_.Matches("[IMG ID]")) {
         header_seen = true;
         ReadHeader();

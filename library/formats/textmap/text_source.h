@@ -4,6 +4,7 @@
 #pragma once
 
 #include <cstddef>
+#include <memory>
 
 namespace brinvel {
 
@@ -21,6 +22,10 @@ class TextSource {
   virtual void Restart() = 0;
   // Whether a read failed; the text then ended where it failed.
   virtual bool failed() const = 0;
+  // Another reader of the text as it is now, from byte offset on, that can
+  // be used on another thread alongside this one; none when the source
+  // cannot give one.
+  virtual std::unique_ptr<TextSource> ReaderFrom(size_t /*offset*/) const { return nullptr; }
 };
 
 }  // namespace brinvel

@@ -1,7 +1,8 @@
 // Fuzz target of the text map reader: any image loads, the object pass
 // writes exactly into the room that the scan pass reserved, the loaded
 // streams walk out to their counts, and reading the same bytes in pieces
-// through a small window gives the same map. AddressSanitizer catches any
+// through a small window, or placing the objects part by part on two
+// threads, gives the same map. AddressSanitizer catches any
 // read or write outside the image, the window or the map's arrays.
 #include <cstdint>
 #include <cstdio>
@@ -42,6 +43,21 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   }
   if (brinvel::testing::DescribeTextMap(pieces) != brinvel::testing::DescribeTextMap(map)) {
     std::fprintf(stderr, "the text read in pieces of %zu through a window of %zu gives another map\n", piece, window);
+    std::abort();
+  }
+
+  // Objects placed part by part on two threads, the parts' size from the
+  // input too: the same map shows that the parts' rooms meet exactly.
+  const size_t part_bytes = size > 2 ? 1 + data[1] % 83 : 1;
+  brinvel::testing::PieceSource again(std::string(reinterpret_cast<const char*>(data), size), piece);
+  brinvel::MapContext parts;
+  parts.Projection = map.Projection;
+  if (!brinvel::LoadTextMap(parts, again, window, part_bytes, 2)) {
+    std::fprintf(stderr, "the text placed in parts was refused\n");
+    std::abort();
+  }
+  if (brinvel::testing::DescribeTextMap(parts) != brinvel::testing::DescribeTextMap(map)) {
+    std::fprintf(stderr, "the text placed in parts of %zu gives another map\n", part_bytes);
     std::abort();
   }
   return 0;
