@@ -63,7 +63,13 @@ bool MeasureStages(const std::string& path, Figures* figures) {
   const int threads = brinvel::ObjectPassThreads();
   brinvel::TextParts parts;
   parts.partBytes = brinvel::PartBytesFor(file.size(), threads);
-  brinvel::ScanTextMap(map, text, buckets, &parts);
+  std::optional<brinvel::Status> scanned;
+  if (parts.partBytes > 0) {
+    scanned = brinvel::ScanTextMapInChunks(map, file, brinvel::kTextWindowBytes, buckets, parts, parts.partBytes,
+                                           threads);
+    if (scanned && !*scanned) return false;
+  }
+  if (!scanned) brinvel::ScanTextMap(map, text, buckets, &parts);
   const auto t1 = Clock::now();
   brinvel::AllocateLevelArrays(map);
   const auto t2 = Clock::now();
@@ -82,6 +88,7 @@ bool MeasureStages(const std::string& path, Figures* figures) {
   const auto t3 = Clock::now();
   if (file.failed()) return false;
   (*figures)["parts"] = static_cast<double>(parts.parts.size());
+  (*figures)["scan_parts"] = scanned ? static_cast<double>(parts.parts.size()) : 1.0;
   (*figures)["threads"] = threads;
   (*figures)["scan"] = Seconds(t0, t1);
   (*figures)["allocation"] = Seconds(t1, t2);
@@ -193,7 +200,8 @@ bool RunShape(MapShape shape, const std::string& path, double megabytes, int run
   PrintRow("  scan pass, reading", m.stages, "scan", size, true, false);
   PrintRow("  allocation", m.stages, "allocation", size, false, false);
   PrintRow("  object pass, reading", m.stages, "objects_pass", size, true, false);
-  std::printf("    (in %.0f parts on %.0f threads)\n", m.stages.Median("parts"), m.stages.Median("threads"));
+  std::printf("    (scan pass in %.0f parts, object pass in %.0f, on %.0f threads)\n", m.stages.Median("scan_parts"),
+              m.stages.Median("parts"), m.stages.Median("threads"));
   PrintRow("CreateMap, after one open", m.again, "seconds", size, true, false);
 
   const double ratio = m.create.Median("seconds") / m.floor.Median("seconds");

@@ -35,9 +35,17 @@ Status LoadTextMap(MapContext& map, TextSource& source, size_t window, size_t pa
   TextMapBuckets buckets;
   TextCursor text(source, window);
   TextParts parts;
-  parts.partBytes = part_bytes;
-  ScanTextMap(map, text, buckets, &parts);
-  if (source.failed()) return Refused(Refusal::kReadFailed, static_cast<int64_t>(text.position()));
+  // However small the parts asked for, a text makes at most a few of them.
+  parts.partBytes = part_bytes == 0 ? 0 : std::max(part_bytes, source.size() / kMostTextParts + 1);
+  std::optional<Status> scanned;
+  if (parts.partBytes > 0) {
+    scanned = ScanTextMapInChunks(map, source, window, buckets, parts, parts.partBytes, threads);
+    if (scanned && !*scanned) return *scanned;
+  }
+  if (!scanned) {
+    ScanTextMap(map, text, buckets, &parts);
+    if (source.failed()) return Refused(Refusal::kReadFailed, static_cast<int64_t>(text.position()));
+  }
   AllocateLevelArrays(map);
   if (parts.parts.size() > 1) {
     if (const std::optional<Status> loaded =

@@ -31,14 +31,16 @@ Status LoadTextMap(MapContext& map, const unsigned char* image, int32_t size);
 // map with holes or writes outside its arrays.
 // window is the window's first size.
 // Where the source gives readers of its own and part_bytes is not 0, the
-// scan pass cuts the text into parts of about part_bytes bytes (at places
-// between sections), and the object pass walks the parts on up to threads
-// threads at once; the map is the same.
+// text is cut into parts of about part_bytes bytes (at places between
+// sections; at most kMostTextParts), and both passes walk the parts on up to
+// threads threads at once; the map is the same.
 Status LoadTextMap(MapContext& map, TextSource& source, size_t window = kTextWindowBytes, size_t part_bytes = 0,
                    int threads = 1);
 
 // Texts smaller than this are walked whole: a thread costs more than it saves.
 constexpr size_t kSmallestPartedText = size_t(8) << 20;
+// A text is cut into at most this many parts.
+constexpr size_t kMostTextParts = 16;
 // More threads than this gain little: the walk's reading and the fresh
 // pages of the map's arrays set the pace.
 constexpr int kMostObjectPassThreads = 4;

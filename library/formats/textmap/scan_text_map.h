@@ -2,12 +2,16 @@
 // sizes per level and category, bucket sizes, the box and the grid scale.
 #pragma once
 
+#include <cstddef>
 #include <cstdint>
+#include <optional>
 
 #include "context/map_context.h"
+#include "context/status.h"
 #include "formats/textmap/text_line.h"
 #include "formats/textmap/text_map_buckets.h"
 #include "formats/textmap/text_parts.h"
+#include "formats/textmap/text_source.h"
 
 namespace brinvel {
 
@@ -20,5 +24,18 @@ void ScanTextMap(MapContext& map, const unsigned char* image, int32_t size, Text
 // With parts whose part size is not 0, also cuts the text into parts for
 // the object pass (the first at the cursor's start).
 void ScanTextMap(MapContext& map, TextCursor& text, TextMapBuckets& buckets, TextParts* parts = nullptr);
+
+// The same over a text that source gives readers of, on up to threads
+// threads: the text is cut into chunks of about chunk_bytes bytes, each
+// starting behind an end tag, each walked by its own reader, and the counts
+// are added up; the chunks become the parts of the object pass. kReadFailed
+// when a read failed. None, with the map's counts to be taken again, when
+// source gives no readers, the text makes fewer than two chunks, or a
+// chunk's walk did not end exactly where the next chunk starts (a damaged
+// text, or one without a header before the first cut): the caller then
+// walks the text whole.
+std::optional<Status> ScanTextMapInChunks(MapContext& map, const TextSource& source, size_t window,
+                                          TextMapBuckets& buckets, TextParts& parts, size_t chunk_bytes,
+                                          int threads);
 
 }  // namespace brinvel

@@ -75,15 +75,16 @@ class TextMapWalk {
         line_limit_(static_cast<size_t>(ScanLineLimit(static_cast<int64_t>(cursor.expectedSize())))) {}
 
   // Walks from the cursor's position to the end of the text, or to the
-  // first place between sections at or behind stop. A walk that starts at a
-  // place between sections that an earlier walk reported, with the header
-  // as seen there, goes on exactly as that walk went on.
-  void Run(bool header_seen = false, size_t stop = SIZE_MAX) {
+  // first place between sections at or behind stop, where it leaves the
+  // cursor; returns whether the header was seen by then. A walk that starts
+  // at a place between sections that an earlier walk reported, with the
+  // header as seen there, goes on exactly as that walk went on.
+  bool Run(bool header_seen = false, size_t stop = SIZE_MAX) {
     // Every tag starts with "[": positions before the next one match nothing.
     for (;;) {
-      if (cursor_.position() >= stop) return;
+      if (cursor_.position() >= stop) return header_seen;
       visitor_.Between(cursor_.position(), header_seen);
-      if (!cursor_.SkipTo('[')) return;
+      if (!cursor_.SkipTo('[')) return header_seen;
       if (!header_seen && cursor_.Matches("[IMG ID]")) {
         header_seen = true;
         ReadHeader();
