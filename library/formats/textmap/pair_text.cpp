@@ -70,12 +70,18 @@ double NumberAt(const char* pair, const NumberLayout& number, const char* end) {
 // numbers of the run to box. Returns the position behind the run.
 template <typename Key>
 const char* AddLayoutRun(const PairLayout& layout, const char* p, const char* end, LineBox* box) {
+  const long reach = layout.reach();
+  if (end - p < reach) {
+    // Too near the end of the value for its keys to be read: this one pair
+    // is read as numbers, within the value.
+    box->Add(NumberAt(p, layout.latitude(), end), NumberAt(p, layout.longitude(), end));
+    return p + layout.length();
+  }
   KeyRange<Key> lat, lon;
   lat.Start(NumberKey<Key>(p, layout.latitude()), p);
   lon.Start(NumberKey<Key>(p, layout.longitude()), p);
   int32_t count = 1;
   const char* q = p + layout.length();
-  const long reach = layout.reach();
   while (end - q >= reach && layout.Matches(q)) {
     lat.Add(NumberKey<Key>(q, layout.latitude()), q);
     lon.Add(NumberKey<Key>(q, layout.longitude()), q);

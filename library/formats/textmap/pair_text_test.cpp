@@ -3,8 +3,11 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 #include <cstdio>
+#include <cstring>
+#include <memory>
 #include <random>
 #include <string>
 #include <utility>
@@ -130,6 +133,60 @@ TEST(ParseDataBoundsTest, FirstValidPairOfTheFileSetsTheBox) {
   EXPECT_EQ(west, -5);
   EXPECT_EQ(north, 55.75);
   EXPECT_EQ(east, 37.70);
+}
+
+// Lines of plainly written pairs, as map writers print them, take a fast
+// path for their box: it must give the box and count that the pair-by-pair
+// walk gives, and read nothing behind the value (each value is copied to a
+// buffer of its own length, where AddressSanitizer sees any read behind it).
+TEST(ParseDataBoundsTest, PlainlyWrittenLinesGiveTheBoxOfThePairByPairWalk) {
+  std::mt19937 random(7);
+  auto number = [&](int whole, int fraction, bool negative) {
+    std::string text = negative ? "-" : "";
+    for (int i = 0; i < whole; ++i) text += char('0' + (i == 0 && whole > 1 ? 1 + random() % 8 : random() % 10));
+    text += '.';
+    for (int i = 0; i < fraction; ++i) text += char('0' + random() % 10);
+    return text;
+  };
+  for (int i = 0; i < 20000; ++i) {
+    const int pairs = 1 + static_cast<int>(random() % 6);
+    // One layout for the whole line mostly, another now and then.
+    int lat_fraction = 1 + static_cast<int>(random() % 14);
+    int lon_fraction = 1 + static_cast<int>(random() % 14);
+    std::string value;
+    for (int j = 0; j < pairs; ++j) {
+      if (random() % 4 == 0) lat_fraction = 1 + static_cast<int>(random() % 14);
+      if (random() % 4 == 0) lon_fraction = 1 + static_cast<int>(random() % 14);
+      value += "(" + number(1 + static_cast<int>(random() % 2), lat_fraction, random() % 3 == 0) + "," +
+               number(1 + static_cast<int>(random() % 3), lon_fraction, random() % 3 == 0) + ")";
+      if (j + 1 < pairs || random() % 2 == 0) value += ",";
+    }
+    const std::unique_ptr<char[]> exact(new char[value.size()]);
+    std::memcpy(exact.get(), value.data(), value.size());
+    bool first = true;
+    double south = 0, west = 0, north = 0, east = 0;
+    const int32_t count = ParseDataBounds(std::string_view(exact.get(), value.size()), &first, &south, &west, &north, &east);
+
+    int32_t expected_count = 0;
+    double s = 0, w = 0, n = 0, e = 0;
+    ForEachValidPair(value, [&](double latitude, double longitude) {
+      if (expected_count++ == 0) {
+        s = n = latitude;
+        w = e = longitude;
+      }
+      w = std::min(w, longitude);
+      e = std::max(e, longitude);
+      s = std::min(s, latitude);
+      n = std::max(n, latitude);
+    });
+    ASSERT_EQ(count, expected_count) << value;
+    if (count > 0) {
+      ASSERT_EQ(south, s) << value;
+      ASSERT_EQ(west, w) << value;
+      ASSERT_EQ(north, n) << value;
+      ASSERT_EQ(east, e) << value;
+    }
+  }
 }
 
 }  // namespace
