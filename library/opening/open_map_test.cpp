@@ -15,6 +15,7 @@
 #include <vector>
 
 #include "context/object_category.h"
+#include "formats/textmap/load_text_map.h"
 #include "formats/vector/load_vector_map.h"
 #include "formats/vector/save_vector_map.h"
 #include "formats/vector/vector_format.h"
@@ -23,6 +24,7 @@
 #include "projection/projection.h"
 #include "testing/file_bytes.h"
 #include "testing/map_builder.h"
+#include "testing/map_comparison.h"
 #include "testing/map_outputs.h"
 #include "testing/style_tables_guard.h"
 #include "testing/temp_folder.h"
@@ -166,6 +168,33 @@ TEST_F(OpenMapTest, APipeUnderAMapNameIsRefusedWithoutWaitingForAWriter) {
         std::_Exit(refused ? 0 : 1);
       },
       ::testing::ExitedWithCode(0), "");
+}
+
+// A text map large enough to be cut into parts, walked on several threads
+// by readers of the file of their own: the map is the one its whole image
+// gives.
+TEST_F(OpenMapTest, ALargeTextMapOpensAsItsWholeImageDoes) {
+  std::string text = "[IMG ID]\nName=Large\nLevels=2\nLevel0=24\nLevel1=20\n[END-IMG ID]\n";
+  for (int i = 0; text.size() < kSmallestPartedText + (size_t(1) << 20); ++i) {
+    const std::string lat = "55." + std::to_string(100000 + i % 90000);
+    const std::string lon = "37." + std::to_string(200000 + (i * 7) % 90000);
+    text += "[POLYLINE]\nType=0x" + std::to_string(1 + i % 9) + "\nLabel=Street " + std::to_string(i % 500) +
+            "\nData" + std::to_string(i % 2) + "=(" + lat + "," + lon + "),(" + lon.substr(1) + "," + lat.substr(1) +
+            ")\n[END]\n[POLYGON]\nType=0x" + std::to_string(0x13 + i % 3) + "\nData0=(" + lat + "," + lon + "),(" +
+            lat + ",37.3),(55.3," + lon + ")\n[END]\n[POI]\nType=0x2a00\nLabel=P" + std::to_string(i) +
+            "\nData0=(" + lat + "," + lon + ")\n[END]\n";
+  }
+  const std::string path = TextFile("large.mp", text);
+  Outputs whole_out;
+  const std::unique_ptr<MapContext> whole = OpenMapImage(
+      int32_t(text.size()), reinterpret_cast<const unsigned char*>(text.data()), ".mp", whole_out.info());
+  ASSERT_NE(whole, nullptr);
+  Outputs out;
+  const std::unique_ptr<MapContext> map = CreateMap(path, out.info());
+  ASSERT_NE(map, nullptr);
+  EXPECT_TRUE(testing::SameStoredMap(*whole, *map));
+  EXPECT_GT(map->PoiCount[0] + map->PoiCount[1], 30000);
+  EXPECT_TRUE(beeps_.empty());
 }
 
 // An own-format file is read block by block, not as one image: large
