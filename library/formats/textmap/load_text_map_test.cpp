@@ -277,8 +277,12 @@ TEST(LoadTextSourceTest, ATextChangedBetweenThePassesIsRefusedOrLoadsWhole) {
       if (c.grown_before_open) source.ExpectSize(c.after.size());
       Status status;
       auto map = LoadPieces(source, 8, &status, part_bytes, 2);
-      if (part_bytes == 0) EXPECT_EQ(status.refusal, c.refusal);
-      if (c.refusal != Refusal::kNone) EXPECT_FALSE(status.ok());
+      if (part_bytes == 0) {
+        EXPECT_EQ(status.refusal, c.refusal);
+      }
+      if (c.refusal != Refusal::kNone) {
+        EXPECT_FALSE(status.ok());
+      }
       if (status.ok()) {
         EXPECT_TRUE(BuildDisplayRecords(*map));
       } else {
