@@ -2,16 +2,12 @@
 // chunks at places that the walk over the whole text would pass between
 // sections, each chunk is walked on its own, and the counts are added up.
 #include <algorithm>
-#include <atomic>
-#include <cstring>
-#include <exception>
 #include <memory>
-#include <mutex>
+#include <string>
 #include <string_view>
-#include <system_error>
-#include <thread>
 #include <vector>
 
+#include "formats/textmap/run_parts.h"
 #include "formats/textmap/scan_counter.h"
 #include "formats/textmap/scan_text_map.h"
 #include "formats/textmap/text_scanner.h"
@@ -90,38 +86,16 @@ std::optional<Status> ScanTextMapInChunks(MapContext& map, const TextSource& sou
     }
   }
 
-  std::atomic<size_t> next{0};
-  std::mutex failure_lock;
-  std::exception_ptr failure;
-  auto work = [&] {
-    try {
-      for (size_t k = next++; k < chunks.size(); k = next++) {
-        Chunk& chunk = chunks[k];
-        TextCursor text(*chunk.reader, window, chunk.start, size);
-        // Every chunk but the first starts behind the header: checked below.
-        ScanCounter counter(k == 0 ? map : *chunk.counts, k == 0 ? buckets : chunk.buckets, nullptr);
-        TextMapWalk<ScanCounter> walk(text, counter);
-        chunk.headerSeen = walk.Run(k > 0, chunk.stop);
-        chunk.stopped = text.position();
-        chunk.box = counter.box();
-      }
-    } catch (...) {
-      const std::lock_guard lock(failure_lock);
-      if (!failure) failure = std::current_exception();
-      next = chunks.size();
-    }
-  };
-  std::vector<std::thread> workers;
-  for (int t = 1; t < threads && static_cast<size_t>(t) < chunks.size(); ++t) {
-    try {
-      workers.emplace_back(work);
-    } catch (const std::system_error&) {
-      break;
-    }
-  }
-  work();
-  for (std::thread& worker : workers) worker.join();
-  if (failure) std::rethrow_exception(failure);
+  RunParts(chunks.size(), threads, [&](size_t k) {
+    Chunk& chunk = chunks[k];
+    TextCursor text(*chunk.reader, window, chunk.start, size);
+    // Every chunk but the first starts behind the header: checked below.
+    ScanCounter counter(k == 0 ? map : *chunk.counts, k == 0 ? buckets : chunk.buckets, nullptr);
+    TextMapWalk<ScanCounter> walk(text, counter);
+    chunk.headerSeen = walk.Run(k > 0, chunk.stop);
+    chunk.stopped = text.position();
+    chunk.box = counter.box();
+  });
 
   for (const Chunk& chunk : chunks) {
     // A read that failed before the walk reached the next chunk ended the text there.

@@ -3,18 +3,14 @@
 #include "formats/textmap/text_map_objects.h"
 
 #include <algorithm>
-#include <atomic>
-#include <exception>
 #include <functional>
 #include <memory>
-#include <mutex>
-#include <system_error>
-#include <thread>
 #include <vector>
 
 #include "context/object_category.h"
 #include "formats/textmap/object_writer.h"
 #include "formats/textmap/pair_text.h"
+#include "formats/textmap/run_parts.h"
 #include "formats/textmap/text_scanner.h"
 #include "projection/map_grid.h"
 
@@ -227,37 +223,14 @@ std::optional<Status> LoadTextMapObjectParts(MapContext& map, const TextSource& 
 
   // Each part is walked by one thread from its own place to the next part's,
   // writing into its own room: no two threads touch the same bytes.
-  std::atomic<size_t> next{0};
-  std::mutex failure_lock;
-  std::exception_ptr failure;
-  auto work = [&] {
-    try {
-      for (size_t k = next++; k < count; k = next++) {
-        const TextPart& part = parts.parts[k];
-        TextCursor text(*readers[k], window, part.position, source.size());
-        ObjectPass pass(*writers[k]);
-        TextMapWalk<ObjectPass> walk(text, pass);
-        walk.Run(part.headerSeen, k + 1 < count ? parts.parts[k + 1].position : SIZE_MAX);
-        ends[k] = text.position();
-      }
-    } catch (...) {
-      // Out of memory on a worker: the open fails as it would on one thread.
-      const std::lock_guard lock(failure_lock);
-      if (!failure) failure = std::current_exception();
-      next = count;
-    }
-  };
-  std::vector<std::thread> workers;
-  for (int t = 1; t < threads && static_cast<size_t>(t) < count; ++t) {
-    try {
-      workers.emplace_back(work);
-    } catch (const std::system_error&) {
-      break;  // no more threads to be had: the others take the rest
-    }
-  }
-  work();
-  for (std::thread& worker : workers) worker.join();
-  if (failure) std::rethrow_exception(failure);
+  RunParts(count, threads, [&](size_t k) {
+    const TextPart& part = parts.parts[k];
+    TextCursor text(*readers[k], window, part.position, source.size());
+    ObjectPass pass(*writers[k]);
+    TextMapWalk<ObjectPass> walk(text, pass);
+    walk.Run(part.headerSeen, k + 1 < count ? parts.parts[k + 1].position : SIZE_MAX);
+    ends[k] = text.position();
+  });
 
   std::vector<ObjectWriter*> all;
   for (auto& writer : writers) all.push_back(writer.get());
