@@ -12,28 +12,9 @@
 #include "formats/textmap/scan_text_map.h"
 #include "formats/textmap/text_map_buckets.h"
 #include "formats/textmap/text_map_objects.h"
+#include "formats/textmap/text_parts.h"
 
 namespace brinvel::testing {
-
-// The reservations of the scan pass, per level and category.
-struct LoadReservations {
-  int32_t words[kCategoryCount][kLevels];
-  int32_t counts[kCategoryCount][kLevels];
-  int32_t coverage[kLevels];
-};
-
-inline LoadReservations TakeReservations(const MapContext& map) {
-  LoadReservations r{};
-  for (int level = 0; level < kLevels; ++level) {
-    for (ObjectCategory category : kAllCategories) {
-      const ConstCategoryLevel objects = CategoryAt(map, category, level);
-      r.words[IndexOf(category)][level] = objects.words;
-      r.counts[IndexOf(category)][level] = objects.count;
-    }
-    r.coverage[level] = map.CoverageCount[level];
-  }
-  return r;
-}
 
 // Loads as LoadTextMap does and returns an empty text when the object pass
 // wrote exactly what the scan pass reserved, else what differed.
@@ -41,13 +22,13 @@ inline std::string LoadAndCheckAgreement(MapContext& map, const unsigned char* i
   TextMapBuckets buckets;
   ScanTextMap(map, image, size, buckets);
   AllocateLevelArrays(map);
-  const LoadReservations reserved = TakeReservations(map);
+  const PassPoint reserved = PassPoint::Of(map, buckets);
   const RefusedObjects refused = LoadTextMapObjects(map, image, size, GridOf(map), buckets);
   if (refused.count != 0) {
     return "refused objects: " + std::to_string(refused.count) + ", the first " +
            RefusalName(refused.first.refusal) + " at byte " + std::to_string(refused.first.offset);
   }
-  const LoadReservations written = TakeReservations(map);
+  const PassPoint written = PassPoint::Of(map, buckets);
   for (int level = 0; level < kLevels; ++level) {
     for (int category = 0; category < kCategoryCount; ++category) {
       if (reserved.words[category][level] != written.words[category][level] ||
