@@ -42,7 +42,7 @@ class ScanCounter {
     map_.LowestLevel = std::min(map_.LowestLevel, level);
     map_.HighestLevel = std::max(map_.HighestLevel, level);
     map_.LongestDataLine = std::max(map_.LongestDataLine, static_cast<int32_t>(value.size()));
-    const int32_t n = ParseDataBounds(value, &first_pair_, &south_, &west_, &north_, &east_);
+    const int32_t n = ParseDataBounds(value, layout_, &first_pair_, &south_, &west_, &north_, &east_);
     if (n == 0) return;  // no vertex, no object
     map_.MaxVertexCount = std::max(map_.MaxVertexCount, n);
     const int32_t words = 2 * n + kRecordHeaderWords;
@@ -93,6 +93,7 @@ class ScanCounter {
 
   MapContext& map_;
   TextMapBuckets& buckets_;
+  PairLayout layout_;  // of the pairs read last
   bool first_pair_ = true;
   // A map without any valid pair keeps the box at 0.
   double south_ = 0.0, west_ = 0.0, north_ = 0.0, east_ = 0.0;
