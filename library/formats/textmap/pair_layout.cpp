@@ -22,6 +22,7 @@ bool LearnNumber(const char* pair, const char*& p, const char* end, NumberLayout
   while (p < end && IsDigit(*p)) ++p;
   const long whole = p - start;
   if (whole == 0 || p >= end || *p != '.') return false;
+  number->whole = static_cast<int>(whole);
   ++p;
   const char* fraction = p;
   while (p < end && IsDigit(*p)) ++p;
@@ -33,12 +34,14 @@ bool LearnNumber(const char* pair, const char*& p, const char* end, NumberLayout
 }  // namespace
 
 bool PairLayout::Learn(const char* p, const char* end) {
+  length_ = 0;  // nothing learnt unless the whole pair reads
   const char* q = p + 1;
   if (!LearnNumber(p, q, end, &latitude_) || q >= end || *q != ',') return false;
   ++q;
   if (!LearnNumber(p, q, end, &longitude_) || end - q < 2 || q[0] != ')' || q[1] != ',') return false;
-  length_ = static_cast<int>(q + 2 - p);
-  if (length_ > 8 * kMaxWords) return false;
+  const int length = static_cast<int>(q + 2 - p);
+  if (length > 8 * kMaxWords) return false;
+  length_ = length;
   words_ = (length_ + 7) / 8;
   const int key_bytes = narrow() ? 8 : 16;
   reach_ = std::max({8 * words_, latitude_.offset + key_bytes, longitude_.offset + key_bytes});

@@ -9,12 +9,15 @@
 #include <cstdint>
 #include <cstring>
 
+#include "formats/textmap/scanf_numbers.h"
+
 namespace brinvel {
 
 // One number of a pair in its layout.
 struct NumberLayout {
   int offset = 0;  // its first digit, behind the sign, from the "("
   int length = 0;  // its digits and its decimal point
+  int whole = 0;   // its digits before the point
   bool negative = false;
 };
 
@@ -22,12 +25,16 @@ class PairLayout {
  public:
   // A pair text and its comma take at most this many 8-byte words.
   static constexpr int kMaxWords = 4;
+  // The most bytes that reach() can be: the longitude's key, two words
+  // from its offset behind "(", a signed 16-character latitude and ",-".
+  static constexpr int kMaxReach = 1 + 17 + 2 + 16;
 
   // Learns the layout of the pair at p, which holds "(", when it reads
   //   "(" ["-"] digits "." digits "," ["-"] digits "." digits ")" ","
   // within end, with 1 to 15 digits per number, at least one on each side
   // of the point, and at most 16 characters per number.
   bool Learn(const char* p, const char* end);
+  bool learned() const { return length_ > 0; }
 
   // The bytes of the pair text and its comma: the next pair's "(" is there.
   int length() const { return length_; }
@@ -56,6 +63,13 @@ class PairLayout {
            std::memcmp(fixed_, other.fixed_, sizeof fixed_) == 0;
   }
 
+  // The value of a number of this layout in the pair at pair, exactly as
+  // ScanFastDecimal reads it: all its digits as one integer (below 10^15,
+  // so exact in a double) over the exact power of ten of its fraction
+  // digits. The digits are gathered eight per word, without a branch per
+  // digit. Reads the number's key bytes, which lie within reach().
+  static double Value(const char* pair, const NumberLayout& number);
+
   // The top bit of every byte of word that is no decimal digit. A digit
   // XOR '0' is 0 to 9, and adding 0x76 sets the top bit of any other value
   // below 0x80; bytes of 0x80 and above have it already. A carry out of a
@@ -76,6 +90,51 @@ class PairLayout {
   uint64_t fixed_[kMaxWords] = {};    // 0xFF at the fixed places
   uint64_t digits_[kMaxWords] = {};   // 0x80 at the digit places
 };
+
+namespace layout_detail {
+
+constexpr uint64_t kZeros = 0x3030303030303030ULL;
+
+// The number that eight digit values make, one value per byte, the first
+// byte the most significant: neighbours are joined into pairs, pairs into
+// fours and fours into the eight by one multiplication each.
+inline uint64_t EightDigits(uint64_t values) {
+  values = (values * (1 + (10 << 8))) >> 8;
+  values = ((values & 0x00FF00FF00FF00FFULL) * (1 + (100 << 16))) >> 16;
+  return ((values & 0x0000FFFF0000FFFFULL) * (1 + (10000ULL << 32))) >> 32;
+}
+
+}  // namespace layout_detail
+
+inline double PairLayout::Value(const char* pair, const NumberLayout& number) {
+  using namespace layout_detail;
+  const char* at = pair + number.offset;
+  const int digits = number.length - 1;
+  uint64_t mantissa;
+  if (number.length <= 8) {
+    uint64_t word;
+    std::memcpy(&word, at, sizeof word);
+    // The point taken out: the bytes behind it move down by one. Then the
+    // digits move to the top of the word, zeros filling in before them;
+    // the bytes behind the number fall out.
+    const uint64_t before_point = (uint64_t{1} << (8 * number.whole)) - 1;
+    word = (word & before_point) | ((word >> 8) & ~before_point);
+    mantissa = EightDigits((word ^ kZeros) << (8 * (8 - digits)));
+  } else {
+    uint64_t low, high;
+    std::memcpy(&low, at, sizeof low);
+    std::memcpy(&high, at + 8, sizeof high);
+    using Wide = unsigned __int128;
+    Wide text = (static_cast<Wide>(high) << 64) | low;
+    const Wide before_point = (Wide{1} << (8 * number.whole)) - 1;
+    text = (text & before_point) | ((text >> 8) & ~before_point);
+    text = (text ^ ((static_cast<Wide>(kZeros) << 64) | kZeros)) << (8 * (16 - digits));
+    mantissa = EightDigits(static_cast<uint64_t>(text)) * 100000000ULL + EightDigits(static_cast<uint64_t>(text >> 64));
+  }
+  const double magnitude =
+      static_cast<double>(mantissa) / fast_decimal::kExactPowersOfTen[digits - number.whole];
+  return number.negative ? -magnitude : magnitude;
+}
 
 // A number of a known layout as a key that orders like its value: its
 // characters read as one big-endian integer (the point stands at the same

@@ -59,30 +59,18 @@ struct KeyRange {
   }
 };
 
-// The value of the number of layout in the pair at pair.
-double NumberAt(const char* pair, const NumberLayout& number, const char* end) {
-  double value = 0.0;
-  ScanFastDecimal(pair + number.offset - (number.negative ? 1 : 0), end, &value);
-  return value;
-}
-
 // Counts the run of pairs laid out as the one at p and adds the extreme
-// numbers of the run to box. Returns the position behind the run.
+// numbers of the run to box. The run stops at a pair laid out otherwise
+// and where fewer than PairLayout::kMaxReach bytes are left, so that every
+// pair's words lie inside the value. Returns the position behind the run.
 template <typename Key>
 const char* AddLayoutRun(const PairLayout& layout, const char* p, const char* end, LineBox* box) {
-  const long reach = layout.reach();
-  if (end - p < reach) {
-    // Too near the end of the value for its keys to be read: this one pair
-    // is read as numbers, within the value.
-    box->Add(NumberAt(p, layout.latitude(), end), NumberAt(p, layout.longitude(), end));
-    return p + layout.length();
-  }
   KeyRange<Key> lat, lon;
   lat.Start(NumberKey<Key>(p, layout.latitude()), p);
   lon.Start(NumberKey<Key>(p, layout.longitude()), p);
   int32_t count = 1;
   const char* q = p + layout.length();
-  while (end - q >= reach && layout.Matches(q)) {
+  while (end - q >= PairLayout::kMaxReach && layout.Matches(q)) {
     lat.Add(NumberKey<Key>(q, layout.latitude()), q);
     lon.Add(NumberKey<Key>(q, layout.longitude()), q);
     ++count;
@@ -90,8 +78,8 @@ const char* AddLayoutRun(const PairLayout& layout, const char* p, const char* en
   }
   // Only the extremes are read as numbers: the two pairs that hold them
   // widen the box as every pair of the run would.
-  box->Add(NumberAt(lat.low_at, layout.latitude(), end), NumberAt(lon.low_at, layout.longitude(), end));
-  box->Add(NumberAt(lat.high_at, layout.latitude(), end), NumberAt(lon.high_at, layout.longitude(), end));
+  box->Add(PairLayout::Value(lat.low_at, layout.latitude()), PairLayout::Value(lon.low_at, layout.longitude()));
+  box->Add(PairLayout::Value(lat.high_at, layout.latitude()), PairLayout::Value(lon.high_at, layout.longitude()));
   box->count += count - 2;
   return q;
 }
@@ -102,27 +90,19 @@ const char* AddLayoutRun(const PairLayout& layout, const char* p, const char* en
 // False for any other line, and for a line whose box holds a number at
 // zero or a point off the earth: the general walk then takes it from the
 // start, so that odd lines keep every rule of the pair splitting.
-bool PlainLineBox(std::string_view value, LineBox* box) {
+bool PlainLineBox(std::string_view value, PairLayout& layout, LineBox* box) {
   const char* p = value.data();
   const char* const end = p + value.size();
   if (value.empty() || *p != '(') return false;
-  PairLayout layout;
-  while (p < end) {
+  while (end - p >= PairLayout::kMaxReach) {
     if (*p != '(') return false;
-    PairLayout next;
-    if (!next.Learn(p, end)) {
-      // The last pair, which no comma follows.
-      double latitude = 0.0, longitude = 0.0;
-      const char* after = nullptr;
-      if (!pair_detail::FastPair(p, end, &latitude, &longitude, &after)) return false;
-      if (after != end && !(*after == ')' && after + 1 == end)) return false;
-      box->Add(latitude, longitude);
-      break;
-    }
-    if (!(next == layout)) layout = next;
+    if (!(layout.learned() && layout.Matches(p)) && !layout.Learn(p, end)) return false;
     p = layout.narrow() ? AddLayoutRun<uint64_t>(layout, p, end, box)
                         : AddLayoutRun<unsigned __int128>(layout, p, end, box);
   }
+  // The last few pairs, read one by one from a padded copy.
+  auto add = [box](double latitude, double longitude) { box->Add(latitude, longitude); };
+  if (p < end && pair_detail::LayoutRun(layout, p, end, add) != end) return false;
   // Pairs at zero are left to the general walk, which keeps the sign of
   // whichever zero comes first, as every equal number of the box does.
   if (box->south == 0.0 || box->west == 0.0 || box->north == 0.0 || box->east == 0.0) return false;
@@ -131,12 +111,12 @@ bool PlainLineBox(std::string_view value, LineBox* box) {
 
 }  // namespace
 
-int32_t ParseDataBounds(std::string_view value, bool* first, double* south, double* west,
+int32_t ParseDataBounds(std::string_view value, PairLayout& layout, bool* first, double* south, double* west,
                         double* north, double* east) {
   LineBox line;
-  if (!PlainLineBox(value, &line)) {
+  if (!PlainLineBox(value, layout, &line)) {
     line = LineBox{};
-    ForEachValidPair(value, [&](double latitude, double longitude) { line.Add(latitude, longitude); });
+    ForEachValidPair(value, layout, [&](double latitude, double longitude) { line.Add(latitude, longitude); });
   }
   if (line.count == 0) return 0;
   if (*first) {

@@ -7,6 +7,7 @@
 #include <cstring>
 #include <string_view>
 
+#include "formats/textmap/pair_layout.h"
 #include "formats/textmap/scanf_numbers.h"
 #include "projection/projection.h"
 
@@ -45,14 +46,53 @@ inline bool FastPair(const char* p, const char* end, double* latitude, double* l
   return true;
 }
 
+// Calls vertex for the run of plainly written pairs from p, which holds
+// "(": each "(lat,lon)," laid out as a learnt layout, the last one may end
+// the value without its ")" or ",". Returns the position behind the last
+// pair taken (p when none was); stops at a pair laid out otherwise or off
+// the earth, which the caller reads the general way.
+template <typename VertexFn>
+const char* LayoutRun(PairLayout& layout, const char* p, const char* end, VertexFn& vertex) {
+  // Pairs near the end are read from a copy with zeros behind it, so that
+  // the word loads stay inside the value. A last pair gets the ")," that a
+  // pair inside the list has, and matches the layout only if its own text
+  // ends where the value does.
+  char padded[2 * PairLayout::kMaxReach];
+  for (;;) {
+    const size_t left = static_cast<size_t>(end - p);
+    const char* pair = p;
+    const char* pair_end = end;
+    if (left < static_cast<size_t>(PairLayout::kMaxReach)) {
+      if (left == 0) return p;
+      std::memset(padded, 0, sizeof padded);
+      std::memcpy(padded, p, left);
+      size_t closed = left;
+      if (padded[closed - 1] != ')') padded[closed++] = ')';
+      padded[closed++] = ',';
+      pair = padded;
+      pair_end = padded + closed;
+    }
+    if (*pair != '(') return p;
+    if (!(layout.learned() && layout.Matches(pair)) && !layout.Learn(pair, pair_end)) return p;
+    const double latitude = PairLayout::Value(pair, layout.latitude());
+    const double longitude = PairLayout::Value(pair, layout.longitude());
+    if (!IsValidGeoPoint(longitude, latitude)) return p;
+    vertex(latitude, longitude);
+    if (static_cast<size_t>(layout.length()) >= left) return end;
+    p += layout.length();
+  }
+}
+
 }  // namespace pair_detail
 
 // Calls vertex(latitude, longitude) for each valid pair of value in order.
 // A pair text runs from "(" to a ")" directly followed by "," or to the end
 // of the value. After a valid pair, text up to the next "(" is passed over;
 // after an invalid one, the text behind its "," is the next pair text.
+// layout holds the layout of the plainly written pairs read last, which the
+// lines of a map mostly share; it is kept up to date for the next line.
 template <typename VertexFn>
-void ForEachValidPair(std::string_view value, VertexFn&& vertex) {
+void ForEachValidPair(std::string_view value, PairLayout& layout, VertexFn&& vertex) {
   if (value.empty()) return;  // its data may be null, which memchr must not see
   const char* p = value.data();
   const char* const end = p + value.size();
@@ -68,6 +108,13 @@ void ForEachValidPair(std::string_view value, VertexFn&& vertex) {
     // ")," or at the end of the value. Its text holds no ")", so the pair
     // text that the rule below would cut is exactly this one.
     if (*start == '(') {
+      const char* after_run = pair_detail::LayoutRun(layout, start, end, vertex);
+      if (after_run != start) {
+        if (after_run == end) return;
+        start = nullptr;
+        p = after_run;
+        continue;
+      }
       double latitude = 0.0;
       double longitude = 0.0;
       const char* after = nullptr;
@@ -115,10 +162,17 @@ void ForEachValidPair(std::string_view value, VertexFn&& vertex) {
   }
 }
 
+template <typename VertexFn>
+void ForEachValidPair(std::string_view value, VertexFn&& vertex) {
+  PairLayout layout;
+  ForEachValidPair(value, layout, vertex);
+}
+
 // Walks one coordinate-pair list: returns the number of valid pairs, and
 // each widens the running box. While first is set, the first valid pair sets
 // all four bounds and clears it.
-int32_t ParseDataBounds(std::string_view value, bool* first, double* south, double* west,
+// layout is as for ForEachValidPair.
+int32_t ParseDataBounds(std::string_view value, PairLayout& layout, bool* first, double* south, double* west,
                         double* north, double* east);
 
 }  // namespace brinvel

@@ -114,79 +114,122 @@ TEST(PairSplittingTest, RandomValuesSplitLikeTheReference) {
   }
 }
 
+// Lines as map writers print them: runs of pairs of one layout, with the
+// odd pair that breaks the run, and lines that end on any byte of a pair.
+std::string PlainishLine(std::mt19937& random) {
+  auto number = [&](int whole, int fraction) {
+    std::string text;
+    const int sign = static_cast<int>(random() % 8);
+    if (sign == 0) text += '-';
+    if (sign == 1 && random() % 4 == 0) text += '+';
+    for (int i = 0; i < whole; ++i) text += static_cast<char>('0' + (i == 0 && whole == 2 ? 1 + random() % 8 : random() % 10));
+    if (fraction >= 0) text += '.';
+    for (int i = 0; i < fraction; ++i) text += static_cast<char>('0' + random() % 10);
+    return text;
+  };
+  int whole = 1 + static_cast<int>(random() % 3);
+  int fraction = static_cast<int>(random() % 16);
+  std::string line;
+  const int pairs = 1 + static_cast<int>(random() % 40);
+  for (int i = 0; i < pairs; ++i) {
+    if (random() % 10 == 0) {  // the layout changes
+      whole = 1 + static_cast<int>(random() % 3);
+      fraction = static_cast<int>(random() % 16) - (random() % 20 == 0 ? 1 : 0);
+    }
+    std::string pair = "(" + number(whole, fraction) + "," + number(whole, fraction) + ")";
+    switch (random() % 40) {
+      case 0: pair.insert(1 + random() % (pair.size() - 1), 1, " ,x)e-0+"[random() % 8]); break;
+      case 1: pair = "(" + number(whole, fraction) + "e1," + number(1, 2) + ")"; break;
+      case 2: pair = "(" + number(3, 1) + "9," + number(3, 1) + ")"; break;  // off the earth
+      case 3: pair.pop_back(); break;
+      default: break;
+    }
+    line += pair;
+    if (i + 1 < pairs) line += random() % 30 == 0 ? ", " : ",";
+  }
+  switch (random() % 4) {
+    case 0: line += ","; break;
+    case 1: line.resize(random() % (line.size() + 1)); break;  // cut anywhere
+    default: break;
+  }
+  return line;
+}
+
+// The valid pairs of the reference splitter through ForEachValidPair's box rule.
+struct ReferenceBox {
+  int32_t count = 0;
+  double south = 0, west = 0, north = 0, east = 0;
+};
+
+ReferenceBox BoxOf(const std::vector<std::pair<double, double>>& pairs) {
+  ReferenceBox box;
+  for (const auto& [lat, lon] : pairs) {
+    if (box.count++ == 0) {
+      box.south = box.north = lat;
+      box.west = box.east = lon;
+    }
+    if (lon < box.west) box.west = lon;
+    if (lon > box.east) box.east = lon;
+    if (lat < box.south) box.south = lat;
+    if (lat > box.north) box.north = lat;
+  }
+  return box;
+}
+
+bool SameBits(double a, double b) { return std::memcmp(&a, &b, sizeof a) == 0; }
+
+// Both readers over lines in blocks of exactly their size (AddressSanitizer
+// sees any read past a line's end), with one layout carried from line to
+// line as the passes carry it.
+TEST(PairSplittingTest, PlainlyWrittenLinesReadLikeTheReference) {
+  std::mt19937 random(31337);
+  PairLayout pairs_layout, bounds_layout;
+  for (int i = 0; i < 30000; ++i) {
+    const std::string line = PlainishLine(random);
+    std::unique_ptr<char[]> exact(new char[line.size()]);
+    std::memcpy(exact.get(), line.data(), line.size());
+    const std::string_view value(exact.get(), line.size());
+    const std::vector<std::pair<double, double>> want = ReferencePairs(line);
+
+    std::vector<std::pair<double, double>> got;
+    ForEachValidPair(value, pairs_layout, [&](double lat, double lon) { got.emplace_back(lat, lon); });
+    ASSERT_EQ(got.size(), want.size()) << line;
+    for (size_t j = 0; j < got.size(); ++j) {
+      ASSERT_TRUE(SameBits(got[j].first, want[j].first) && SameBits(got[j].second, want[j].second))
+          << line << " pair " << j;
+    }
+
+    const ReferenceBox box = BoxOf(want);
+    bool first = true;
+    double south = 0, west = 0, north = 0, east = 0;
+    ASSERT_EQ(ParseDataBounds(value, bounds_layout, &first, &south, &west, &north, &east), box.count) << line;
+    if (box.count == 0) continue;
+    EXPECT_TRUE(SameBits(south, box.south) && SameBits(west, box.west) && SameBits(north, box.north) &&
+                SameBits(east, box.east))
+        << line;
+  }
+}
+
 TEST(ParseDataBoundsTest, FirstValidPairOfTheFileSetsTheBox) {
+  PairLayout layout;
   bool first = true;
   double south = 99, west = 99, north = 99, east = 99;
-  EXPECT_EQ(ParseDataBounds("(x,y)", &first, &south, &west, &north, &east), 0);
+  EXPECT_EQ(ParseDataBounds("(x,y)", layout, &first, &south, &west, &north, &east), 0);
   EXPECT_TRUE(first);
   EXPECT_EQ(south, 99);  // untouched until a valid pair
 
-  EXPECT_EQ(ParseDataBounds("(55.75,37.61),(55.70,37.70)", &first, &south, &west, &north, &east), 2);
+  EXPECT_EQ(ParseDataBounds("(55.75,37.61),(55.70,37.70)", layout, &first, &south, &west, &north, &east), 2);
   EXPECT_FALSE(first);
   EXPECT_EQ(south, 55.70);
   EXPECT_EQ(north, 55.75);
   EXPECT_EQ(west, 37.61);
   EXPECT_EQ(east, 37.70);
 
-  EXPECT_EQ(ParseDataBounds("(10,-5)", &first, &south, &west, &north, &east), 1);
+  EXPECT_EQ(ParseDataBounds("(10,-5)", layout, &first, &south, &west, &north, &east), 1);
   EXPECT_EQ(south, 10);
   EXPECT_EQ(west, -5);
   EXPECT_EQ(north, 55.75);
   EXPECT_EQ(east, 37.70);
-}
-
-// Lines of plainly written pairs, as map writers print them, take a fast
-// path for their box: it must give the box and count that the pair-by-pair
-// walk gives, and read nothing behind the value (each value is copied to a
-// buffer of its own length, where AddressSanitizer sees any read behind it).
-TEST(ParseDataBoundsTest, PlainlyWrittenLinesGiveTheBoxOfThePairByPairWalk) {
-  std::mt19937 random(7);
-  auto number = [&](int whole, int fraction, bool negative) {
-    std::string text = negative ? "-" : "";
-    for (int i = 0; i < whole; ++i) text += char('0' + (i == 0 && whole > 1 ? 1 + random() % 8 : random() % 10));
-    text += '.';
-    for (int i = 0; i < fraction; ++i) text += char('0' + random() % 10);
-    return text;
-  };
-  for (int i = 0; i < 20000; ++i) {
-    const int pairs = 1 + static_cast<int>(random() % 6);
-    // One layout for the whole line mostly, another now and then.
-    int lat_fraction = 1 + static_cast<int>(random() % 14);
-    int lon_fraction = 1 + static_cast<int>(random() % 14);
-    std::string value;
-    for (int j = 0; j < pairs; ++j) {
-      if (random() % 4 == 0) lat_fraction = 1 + static_cast<int>(random() % 14);
-      if (random() % 4 == 0) lon_fraction = 1 + static_cast<int>(random() % 14);
-      value += "(" + number(1 + static_cast<int>(random() % 2), lat_fraction, random() % 3 == 0) + "," +
-               number(1 + static_cast<int>(random() % 3), lon_fraction, random() % 3 == 0) + ")";
-      if (j + 1 < pairs || random() % 2 == 0) value += ",";
-    }
-    const std::unique_ptr<char[]> exact(new char[value.size()]);
-    std::memcpy(exact.get(), value.data(), value.size());
-    bool first = true;
-    double south = 0, west = 0, north = 0, east = 0;
-    const int32_t count = ParseDataBounds(std::string_view(exact.get(), value.size()), &first, &south, &west, &north, &east);
-
-    int32_t expected_count = 0;
-    double s = 0, w = 0, n = 0, e = 0;
-    ForEachValidPair(value, [&](double latitude, double longitude) {
-      if (expected_count++ == 0) {
-        s = n = latitude;
-        w = e = longitude;
-      }
-      w = std::min(w, longitude);
-      e = std::max(e, longitude);
-      s = std::min(s, latitude);
-      n = std::max(n, latitude);
-    });
-    ASSERT_EQ(count, expected_count) << value;
-    if (count > 0) {
-      ASSERT_EQ(south, s) << value;
-      ASSERT_EQ(west, w) << value;
-      ASSERT_EQ(north, n) << value;
-      ASSERT_EQ(east, e) << value;
-    }
-  }
 }
 
 }  // namespace

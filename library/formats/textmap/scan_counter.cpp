@@ -55,7 +55,7 @@ void ScanCounter::DataLine(SectionKind kind, int level, int32_t type, std::strin
   map_.LowestLevel = std::min(map_.LowestLevel, level);
   map_.HighestLevel = std::max(map_.HighestLevel, level);
   map_.LongestDataLine = std::max(map_.LongestDataLine, static_cast<int32_t>(value.size()));
-  const int32_t n = ParseDataBounds(value, &box_.first, &box_.south, &box_.west, &box_.north, &box_.east);
+  const int32_t n = ParseDataBounds(value, layout_, &box_.first, &box_.south, &box_.west, &box_.north, &box_.east);
   if (n == 0) return;  // no vertex, no object
   map_.MaxVertexCount = std::max(map_.MaxVertexCount, n);
   const int32_t words = 2 * n + kRecordHeaderWords;

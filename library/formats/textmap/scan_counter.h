@@ -9,6 +9,7 @@
 #include <string_view>
 
 #include "context/map_context.h"
+#include "formats/textmap/pair_layout.h"
 #include "formats/textmap/text_map_buckets.h"
 #include "formats/textmap/text_parts.h"
 #include "formats/textmap/text_scanner.h"
@@ -53,6 +54,7 @@ class ScanCounter {
   TextMapBuckets& buckets_;
   TextParts* parts_;  // none when the text is not cut into parts
   size_t next_part_ = 0;
+  PairLayout layout_;  // of the pairs read last
   ScanBox box_;
 };
 

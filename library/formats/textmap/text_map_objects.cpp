@@ -52,7 +52,7 @@ class ObjectPass {
   void Description(std::string_view value) { description_ = labels_.Get(value); }
   void DataLine(SectionKind kind, int level, int32_t type, std::string_view value, size_t offset) {
     const ObjectKind object_kind = SectionObjectKind(kind);
-    ParseObjectData(writer_, value, object_kind, level,
+    ParseObjectData(writer_, value, layout_, object_kind, level,
                     object_kind == kKindPolygon ? description_ : kNoDescription, label_, type, offset);
   }
 
@@ -60,6 +60,7 @@ class ObjectPass {
   static const RcString kNoDescription;
   ObjectWriter& writer_;
   LabelCache labels_;
+  PairLayout layout_;  // of the pairs read last
   RcString label_;
   RcString description_;
 };
@@ -87,7 +88,7 @@ DisplayRecord FreshDisplay(int row) {
 
 }  // namespace
 
-bool ParseObjectData(ObjectWriter& writer, std::string_view value, ObjectKind kind, int level,
+bool ParseObjectData(ObjectWriter& writer, std::string_view value, PairLayout& layout, ObjectKind kind, int level,
                      const RcString& description, const RcString& label, int32_t type, size_t offset) {
   MapContext& map = writer.map();
   int32_t* points = writer.coordinates();
@@ -95,7 +96,7 @@ bool ParseObjectData(ObjectWriter& writer, std::string_view value, ObjectKind ki
   int32_t n = 0;
   bool overflow = false;
   int32_t box[4] = {0, 0, 0, 0};  // min x, min y, max x, max y
-  ForEachValidPair(value, [&](double latitude, double longitude) {
+  ForEachValidPair(value, layout, [&](double latitude, double longitude) {
     if (n == capacity) {
       overflow = true;  // more pairs than the scan pass found on any line
       return;

@@ -11,6 +11,7 @@
 #include "context/rc_string.h"
 #include "context/type_styles.h"
 #include "formats/textmap/object_writer.h"
+#include "formats/textmap/pair_layout.h"
 #include "formats/textmap/text_line.h"
 #include "formats/textmap/text_map_buckets.h"
 #include "formats/textmap/text_parts.h"
@@ -45,8 +46,9 @@ std::optional<Status> LoadTextMapObjectParts(MapContext& map, const TextSource& 
 // Turns one DataN=/OriginN= value, which starts at byte offset of the text,
 // into one object of the kind at the level, with the section's type, label
 // and (for polygons) description. False when the value holds no valid pair
-// (nothing is written) or the object was refused.
-bool ParseObjectData(ObjectWriter& writer, std::string_view value, ObjectKind kind, int level,
+// (nothing is written) or the object was refused. layout carries the
+// layout of the pairs read last from one line to the next.
+bool ParseObjectData(ObjectWriter& writer, std::string_view value, PairLayout& layout, ObjectKind kind, int level,
                      const RcString& description, const RcString& label, int32_t type, size_t offset);
 
 }  // namespace brinvel
