@@ -4,9 +4,9 @@
 // each open is the first of its process, as a host's is: the floor (reading
 // the file into an ordinary buffer, in 4 KB pages, and one memchr pass), the
 // same floor with the buffer in huge pages, CreateMap, the reader's stages
-// through the internal calls, and CreateMap in a process that has opened the
-// map before. Prints the median and best of each, CreateMap / floor and peak
-// memory.
+// through the internal calls (on the threads CreateMap uses, and on one),
+// and CreateMap in a process that has opened the map before. Prints the
+// median and best of each, CreateMap / floor and peak memory.
 //   textmap_bench [MEGABYTES=100] [CITY_FILE] [REGION_FILE] [--runs=N] [--shape=city|region]
 #include <sys/stat.h>
 
@@ -52,7 +52,7 @@ double Seconds(Clock::time_point from, Clock::time_point to) {
 
 // The reader's stages as LoadTextMap runs them over the file that CreateMap
 // opens: each pass reads the file as it goes, through one window.
-bool MeasureStages(const std::string& path, Figures* figures) {
+bool MeasureStages(const std::string& path, int threads, Figures* figures) {
   const int64_t baseline = brinvel::bench::ResidentBytes();
   const auto t0 = Clock::now();
   brinvel::TextMapFile file;
@@ -60,7 +60,6 @@ bool MeasureStages(const std::string& path, Figures* figures) {
   brinvel::TextCursor text(file, brinvel::kTextWindowBytes);
   brinvel::MapContext map;
   brinvel::TextMapBuckets buckets;
-  const int threads = brinvel::ObjectPassThreads();
   brinvel::TextParts parts;
   parts.partBytes = brinvel::PartBytesFor(file.size(), threads);
   std::optional<brinvel::Status> scanned;
@@ -108,7 +107,8 @@ int RunChild(std::string_view mode, const std::string& path) {
   else if (mode == "floor-4k") ok = brinvel::bench::MeasureReadFloor(path, false, &figures);
   else if (mode == "createmap") ok = brinvel::bench::MeasureCreateMap(path, false, &figures);
   else if (mode == "createmap-again") ok = brinvel::bench::MeasureCreateMap(path, true, &figures);
-  else if (mode == "stages") ok = MeasureStages(path, &figures);
+  else if (mode == "stages") ok = MeasureStages(path, brinvel::ObjectPassThreads(), &figures);
+  else if (mode == "stages-one-thread") ok = MeasureStages(path, 1, &figures);
   if (!ok) {
     std::fprintf(stderr, "%.*s of %s failed\n", static_cast<int>(mode.size()), mode.data(), path.c_str());
     return 1;
@@ -117,7 +117,7 @@ int RunChild(std::string_view mode, const std::string& path) {
 }
 
 struct Measured {
-  Samples floor, floor_huge_pages, create, stages, again;
+  Samples floor, floor_huge_pages, create, stages, one_thread, again;
 };
 
 // One figure line: median, best and worst seconds (the worst shows how
@@ -152,6 +152,7 @@ bool Measure(const std::string& path, int runs, Measured* measured) {
                {"floor", &measured->floor_huge_pages},
                {"createmap", &measured->create},
                {"stages", &measured->stages},
+               {"stages-one-thread", &measured->one_thread},
                {"createmap-again", &measured->again}};
   constexpr int kModes = static_cast<int>(std::size(modes));
   for (int run = 0; run < runs; ++run) {
@@ -202,6 +203,10 @@ bool RunShape(MapShape shape, const std::string& path, double megabytes, int run
   PrintRow("  object pass, reading", m.stages, "objects_pass", size, true, false);
   std::printf("    (scan pass in %.0f parts, object pass in %.0f, on %.0f threads)\n", m.stages.Median("scan_parts"),
               m.stages.Median("parts"), m.stages.Median("threads"));
+  PrintRow("stages on one thread", m.one_thread, "seconds", size, true, true);
+  PrintRow("  scan pass, reading", m.one_thread, "scan", size, true, false);
+  PrintRow("  allocation", m.one_thread, "allocation", size, false, false);
+  PrintRow("  object pass, reading", m.one_thread, "objects_pass", size, true, false);
   PrintRow("CreateMap, after one open", m.again, "seconds", size, true, false);
 
   const double ratio = m.create.Median("seconds") / m.floor.Median("seconds");
@@ -211,6 +216,9 @@ bool RunShape(MapShape shape, const std::string& path, double megabytes, int run
   std::printf("  CreateMap / floor: %.2f x at the median, %.2f x best to best (target at most %.1f x)\n", ratio,
               ratio_best, kRatioTarget);
   std::printf("  CreateMap / read in huge pages + memchr: %.2f x at the median\n", ratio_huge_pages);
+  std::printf("  the reader on one thread / floor: %.2f x at the median, %.2f x best to best\n",
+              m.one_thread.Median("seconds") / m.floor.Median("seconds"),
+              m.one_thread.Lowest("seconds") / m.floor.Lowest("seconds"));
   if (m.floor.Highest("seconds") > kUnsteadySpread * m.floor.Lowest("seconds")) {
     std::printf("  note: the floor was unsteady in this run (best %.3f s, worst %.3f s), so its median may fall on\n"
                 "        either side: read the best-to-best ratio beside it\n",
