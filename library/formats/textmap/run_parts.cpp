@@ -5,7 +5,6 @@
 #include <atomic>
 #include <exception>
 #include <mutex>
-#include <system_error>
 #include <thread>
 #include <vector>
 
@@ -29,8 +28,10 @@ void RunParts(size_t count, int threads, const std::function<void(size_t)>& job)
   for (int t = 1; t < threads && static_cast<size_t>(t) < count; ++t) {
     try {
       workers.emplace_back(work);
-    } catch (const std::system_error&) {
-      break;  // no more threads to be had: the others take the rest
+    } catch (...) {
+      // No thread to be had (none left, or no memory for one): the threads
+      // that run take the rest. Nothing may leave here while they run.
+      break;
     }
   }
   work();
