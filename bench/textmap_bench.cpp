@@ -107,7 +107,7 @@ int RunChild(std::string_view mode, const std::string& path) {
   else if (mode == "floor-4k") ok = brinvel::bench::MeasureReadFloor(path, false, &figures);
   else if (mode == "createmap") ok = brinvel::bench::MeasureCreateMap(path, false, &figures);
   else if (mode == "createmap-again") ok = brinvel::bench::MeasureCreateMap(path, true, &figures);
-  else if (mode == "stages") ok = MeasureStages(path, brinvel::ObjectPassThreads(), &figures);
+  else if (mode == "stages") ok = MeasureStages(path, brinvel::TextPassThreads(), &figures);
   else if (mode == "stages-one-thread") ok = MeasureStages(path, 1, &figures);
   if (!ok) {
     std::fprintf(stderr, "%.*s of %s failed\n", static_cast<int>(mode.size()), mode.data(), path.c_str());

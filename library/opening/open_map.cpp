@@ -87,11 +87,12 @@ std::unique_ptr<MapContext> OpenTextFile(const std::string& path, const std::str
   if (!file.Open(path)) return nullptr;
   if (ChooseReader(extension, file.Marker()) != Reader::TextMap) return nullptr;
   auto map = NewMap();
-  // A large map's objects are placed by several threads at once.
-  const int threads = ObjectPassThreads();
+  // A large map is walked in parts by several threads at once.
+  const int threads = TextPassThreads();
   const Status loaded = LoadTextMap(*map, file, kTextWindowBytes, PartBytesFor(file.size(), threads), threads);
-  // As with an own-format file: a failed read opens nothing, silently.
-  if (!loaded && file.failed()) return nullptr;
+  // As with an own-format file: a failed read, by whichever reader of the
+  // file, opens nothing, silently.
+  if (loaded.refusal == Refusal::kReadFailed) return nullptr;
   return FinishOpen(std::move(map), loaded, info);
 }
 

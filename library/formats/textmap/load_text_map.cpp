@@ -26,9 +26,9 @@ size_t PartBytesFor(size_t size, int threads) {
   return size / static_cast<size_t>(threads) + 1;
 }
 
-int ObjectPassThreads() {
+int TextPassThreads() {
   const unsigned cores = std::thread::hardware_concurrency();
-  return static_cast<int>(std::clamp(cores, 1u, static_cast<unsigned>(kMostObjectPassThreads)));
+  return static_cast<int>(std::clamp(cores, 1u, static_cast<unsigned>(kMostTextPassThreads)));
 }
 
 Status LoadTextMap(MapContext& map, TextSource& source, size_t window, size_t part_bytes, int threads) {

@@ -43,12 +43,12 @@ constexpr size_t kSmallestPartedText = size_t(8) << 20;
 constexpr size_t kMostTextParts = 16;
 // More threads than this gain little: the walk's reading and the fresh
 // pages of the map's arrays set the pace.
-constexpr int kMostObjectPassThreads = 4;
+constexpr int kMostTextPassThreads = 4;
 
 // The part size for a text of size bytes walked by threads threads: 0
 // (walked whole) for small texts or one thread.
 size_t PartBytesFor(size_t size, int threads);
-// The threads the object pass of a large text map uses on this machine.
-int ObjectPassThreads();
+// The threads the passes over a large text map use on this machine.
+int TextPassThreads();
 
 }  // namespace brinvel
