@@ -39,11 +39,8 @@ struct Outputs {
 };
 
 std::unique_ptr<brinvel::MapContext> OpenAlone(const std::string& path) {
-  brinvel::MapImage image;
-  if (!brinvel::ReadMapImage(path, image)) return nullptr;
   Outputs out;
-  return brinvel::OpenMapImage(static_cast<int32_t>(image.size), image.bytes.get(),
-                               brinvel::MapExtension(path), out.info());
+  return brinvel::OpenMapFile(path, out.info());
 }
 
 // CreateMap of the first file: it opens both and merges the extension in.

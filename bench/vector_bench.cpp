@@ -137,16 +137,22 @@ int main(int argc, char** argv) {
     }
     saveBest = std::min(saveBest, Seconds(t));
 
-    brinvel::MapImage image;
-    if (!brinvel::ReadMapImage(path, image)) {
+    // The whole file in memory, untimed, for the reader's own speed.
+    std::vector<unsigned char> image;
+    brinvel::MapFile file;
+    if (file.Open(path)) {
+      image.resize(file.size());
+      image.resize(file.Read(image.data(), image.size()));
+    }
+    if (image.empty() || file.failed()) {
       std::fprintf(stderr, "reading %s failed\n", path.c_str());
       return 1;
     }
-    bytes = image.size;
+    bytes = image.size();
     t = Clock::now();
     {
       MapContext loaded;
-      if (!brinvel::LoadVectorMap(loaded, image.bytes.get(), int32_t(image.size))) {
+      if (!brinvel::LoadVectorMap(loaded, image.data(), int32_t(image.size()))) {
         std::fprintf(stderr, "loading failed\n");
         return 1;
       }

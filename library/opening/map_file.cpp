@@ -1,5 +1,5 @@
-// Reading a whole map file into memory or in order from an open file, and
-// the extension of its name.
+// Reading a map file in order or at any offset, and the extension of its
+// name.
 #include "opening/map_file.h"
 
 #include <fcntl.h>
@@ -10,7 +10,6 @@
 #include <climits>
 #include <cstdint>
 
-#include "context/huge_pages.h"
 #include "platform/sysutils.h"
 
 namespace brinvel {
@@ -41,10 +40,6 @@ Status OpenRegularFile(const std::string& path, FileDescriptor& file, size_t& si
   return {};
 }
 
-// Large images are filled much faster in huge pages: one fault per 2 MB
-// instead of one per 4 KB.
-constexpr size_t kHugeBufferBytes = size_t(8) << 20;
-
 // Reads up to size bytes; got tells how many the file still had.
 bool ReadUpTo(int fd, unsigned char* dest, size_t size, size_t& got) {
   got = 0;
@@ -61,21 +56,6 @@ bool ReadUpTo(int fd, unsigned char* dest, size_t size, size_t& got) {
 }
 
 }  // namespace
-
-Status ReadMapImage(const std::string& path, MapImage& image) {
-  image = MapImage{};
-  FileDescriptor file{-1};
-  size_t size = 0;
-  if (Status opened = OpenRegularFile(path, file, size); !opened) return opened;
-  // Exactly the file's length, left uninitialised: the read fills it.
-  auto bytes = std::make_unique_for_overwrite<unsigned char[]>(size == 0 ? 1 : size);
-  if (size >= kHugeBufferBytes) AdviseHugePages(bytes.get(), size);
-  size_t got = 0;
-  if (!ReadUpTo(file.fd, bytes.get(), size, got)) return Refused(Refusal::kReadFailed, int64_t(got));
-  image.bytes = std::move(bytes);
-  image.size = got;
-  return {};
-}
 
 MapFile::~MapFile() {
   if (fd_ >= 0) ::close(fd_);

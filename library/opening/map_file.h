@@ -1,26 +1,14 @@
-// Map files: read whole into one allocation of exactly their length, or
-// opened and read in order or at any offset by a reader that needs no
-// image; and the extension of a map's name.
+// Map files: opened and read in order or at any offset, never held whole;
+// and the extension of a map's name.
 #pragma once
 
 #include <cstddef>
-#include <memory>
 #include <string>
 
 #include "context/status.h"
 #include "formats/common/byte_source.h"
 
 namespace brinvel {
-
-struct MapImage {
-  std::unique_ptr<unsigned char[]> bytes;  // never null after a successful read
-  size_t size = 0;
-};
-
-// Reads a whole regular file with no copy and no zero-filling; refused,
-// with the reason, when it cannot be opened, is no regular file, is 2 GiB or
-// larger, or a read fails (at the offset of the bytes read before).
-Status ReadMapImage(const std::string& path, MapImage& image);
 
 // A regular file opened for reading: in order from its start, for a reader
 // that takes its blocks straight into a map's arrays, or at any offset.
@@ -32,7 +20,8 @@ class MapFile : public ByteSource {
   MapFile(const MapFile&) = delete;
   MapFile& operator=(const MapFile&) = delete;
 
-  // Opens and measures the file; refused as ReadMapImage refuses.
+  // Opens and measures the file; refused, with the reason, when it cannot be
+  // opened, is no regular file or is 2 GiB or larger.
   Status Open(const std::string& path);
   // The file's length when it was opened.
   size_t size() const { return size_; }

@@ -1,4 +1,4 @@
-// Opening a map file or image with the reader its extension names, reporting what
+// Opening a map file with the reader its extension names, reporting what
 // was opened, and the lifetime of a map handle.
 #include "opening/open_map.h"
 
@@ -6,7 +6,6 @@
 #include <memory>
 
 #include "context/text_buffer.h"
-#include "formats/common/little_endian.h"
 #include "formats/textmap/load_text_map.h"
 #include "formats/vector/load_vector_map.h"
 #include "formats/vector/vector_format.h"
@@ -22,10 +21,6 @@ namespace {
 // The beep that reports a file its reader refused.
 constexpr uint32_t kRefusalBeepHz = 500;
 constexpr uint32_t kRefusalBeepMs = 50;
-// The marker word sits at this byte offset; only images longer than
-// kMarkerMinimumSize are tested for it.
-constexpr int32_t kMarkerOffset = 8;
-constexpr int32_t kMarkerMinimumSize = 40;
 // An extension is held in a 32-byte buffer: longer ones name no reader.
 constexpr size_t kMaxExtension = 31;
 
@@ -80,7 +75,7 @@ std::unique_ptr<MapContext> FinishOpen(std::unique_ptr<MapContext> map, Status l
 
 // A text map file is read in pieces as each of its passes goes over it,
 // never whole. A file whose marker word says it is in the own format is
-// not parsed as text, as with a whole image.
+// not parsed as text.
 std::unique_ptr<MapContext> OpenTextFile(const std::string& path, const std::string& extension,
                                          const MapInfo& info) {
   TextMapFile file;
@@ -111,24 +106,6 @@ std::unique_ptr<MapContext> OpenVectorFile(const std::string& path, const MapInf
 }
 
 }  // namespace
-
-std::unique_ptr<MapContext> OpenMapImage(int32_t size, const unsigned char* image,
-                                         const std::string& extension, const MapInfo& info) {
-  // An empty file may come as no bytes at all; the readers still get an address.
-  static const unsigned char kNoBytes[1] = {0};
-  if (image == nullptr) {
-    if (size != 0) return nullptr;
-    image = kNoBytes;
-  }
-  if (size < 0) return nullptr;
-  const int32_t marker = size > kMarkerMinimumSize ? DecodeWordLE(image + kMarkerOffset) : 0;
-  const Reader reader = ChooseReader(extension, marker);
-  if (reader == Reader::None) return nullptr;
-  auto map = NewMap();
-  const Status loaded = reader == Reader::TextMap ? LoadTextMap(*map, image, size)
-                                                  : LoadVectorMap(*map, image, size);
-  return FinishOpen(std::move(map), loaded, info);
-}
 
 std::unique_ptr<MapContext> OpenMapFile(const std::string& path, const MapInfo& info) {
   const std::string extension = MapExtension(path);

@@ -18,17 +18,12 @@ namespace brinvel {
 // handle and take it back in CloseMapHandle.
 std::unique_ptr<MapContext> CreateMap(const std::string& path, const MapInfo& info);
 
-// Builds a map from a file image with the reader that the extension names,
-// and writes info. Null when the extension names no reader, or the reader
-// fails (which beeps); then, and when it throws, info is not written.
-std::unique_ptr<MapContext> OpenMapImage(int32_t size, const unsigned char* image,
-                                         const std::string& extension, const MapInfo& info);
-
-// Opens one file with the reader its extension names, as OpenMapImage does:
-// an own-format file is read block by block into the map's arrays, a text
-// map in pieces as its passes go over it, any other file through one image
-// of the whole file. Null, with no output written, when the file cannot be
-// read or OpenMapImage would give none.
+// Opens one file with the reader its extension names, and writes info: an
+// own-format file is read block by block into the map's arrays, a text map
+// (unless it holds the own format's marker) in pieces as its passes go over
+// it. Null when the extension names no reader, the file cannot be read, or
+// the reader refuses it (which beeps); then, and when it throws, info is
+// not written.
 std::unique_ptr<MapContext> OpenMapFile(const std::string& path, const MapInfo& info);
 
 // Writes every output from the map and sets its CurrentLevel to LowestLevel.

@@ -130,16 +130,17 @@ TEST_F(OpenMapTest, ARefusedOwnFormatFileBeepsOnceAndWritesNothing) {
   EXPECT_EQ(beeps_.size(), 2u);
 }
 
-TEST_F(OpenMapTest, EmptyImagesReachTheirReaderSafely) {
+TEST_F(OpenMapTest, EmptyFilesReachTheirReaderSafely) {
+  // The text reader accepts any text; the own-format reader refuses an
+  // empty file, with a beep.
+  testing::WriteBytes(dir_ / "empty.mp", {});
   Outputs out;
-  // The text reader accepts any image; the own-format reader refuses this one.
-  EXPECT_NE(OpenMapImage(0, nullptr, ".mp", out.info()), nullptr);
-  EXPECT_EQ(OpenMapImage(0, nullptr, ".lxv", out.info()), nullptr);
-  EXPECT_EQ(beeps_.size(), 1u);
+  EXPECT_NE(CreateMap(dir_ / "empty.mp", out.info()), nullptr);
+  EXPECT_TRUE(beeps_.empty());
   testing::WriteBytes(dir_ / "empty.lxv", {});
   Outputs untouched;
   EXPECT_EQ(CreateMap(dir_ / "empty.lxv", untouched.info()), nullptr);
-  EXPECT_EQ(beeps_.size(), 2u);
+  EXPECT_EQ(beeps_.size(), 1u);
   EXPECT_TRUE(untouched.Untouched());
 }
 
@@ -161,10 +162,9 @@ TEST_F(OpenMapTest, APipeUnderAMapNameIsRefusedWithoutWaitingForAWriter) {
       {
         ::alarm(20);
         Outputs out;
-        MapImage image;
+        MapFile file;
         const bool refused = CreateMap(pipe, out.info()) == nullptr &&
-                             ReadMapImage(pipe, image).refusal == Refusal::kNotARegularFile &&
-                             out.Untouched();
+                             file.Open(pipe).refusal == Refusal::kNotARegularFile && out.Untouched();
         std::_Exit(refused ? 0 : 1);
       },
       ::testing::ExitedWithCode(0), "");
@@ -185,14 +185,12 @@ TEST_F(OpenMapTest, ALargeTextMapOpensAsItsWholeImageDoes) {
             "\nData0=(" + lat + "," + lon + ")\n[END]\n";
   }
   const std::string path = TextFile("large.mp", text);
-  Outputs whole_out;
-  const std::unique_ptr<MapContext> whole = OpenMapImage(
-      int32_t(text.size()), reinterpret_cast<const unsigned char*>(text.data()), ".mp", whole_out.info());
-  ASSERT_NE(whole, nullptr);
+  MapContext whole;
+  ASSERT_TRUE(LoadTextMap(whole, reinterpret_cast<const unsigned char*>(text.data()), int32_t(text.size())));
   Outputs out;
   const std::unique_ptr<MapContext> map = CreateMap(path, out.info());
   ASSERT_NE(map, nullptr);
-  EXPECT_TRUE(testing::SameStoredMap(*whole, *map));
+  EXPECT_TRUE(testing::SameStoredMap(whole, *map));
   EXPECT_GT(map->PoiCount[0] + map->PoiCount[1], 30000);
   EXPECT_TRUE(beeps_.empty());
 }
@@ -344,18 +342,32 @@ TEST_F(OpenMapTest, ExtensionTextIsTakenFromTheFileName) {
   for (const Case& c : cases) EXPECT_EQ(MapExtension(c.path), c.extension) << c.path;
 }
 
-TEST_F(OpenMapTest, ReadsAWholeFileIntoOneBufferOfItsSize) {
+// A map file read in order hands out every byte once and then nothing; read
+// at an offset, the bytes there, whatever the reads in order have reached.
+TEST_F(OpenMapTest, AMapFileReadsInOrderAndAtAnyOffset) {
   std::vector<unsigned char> bytes(300001);
   for (size_t i = 0; i < bytes.size(); ++i) bytes[i] = uint8_t(i * 7);
   testing::WriteBytes(dir_ / "f.bin", bytes);
-  MapImage image;
-  ASSERT_TRUE(ReadMapImage(dir_ / "f.bin", image));
-  ASSERT_EQ(image.size, bytes.size());
-  EXPECT_EQ(std::vector<unsigned char>(image.bytes.get(), image.bytes.get() + image.size), bytes);
+  MapFile file;
+  ASSERT_TRUE(file.Open(dir_ / "f.bin"));
+  ASSERT_EQ(file.size(), bytes.size());
+  std::vector<unsigned char> read(bytes.size() + 10);
+  EXPECT_EQ(file.Read(read.data(), 1000), 1000u);
+  EXPECT_EQ(file.Read(read.data() + 1000, read.size() - 1000), bytes.size() - 1000);
+  read.resize(bytes.size());
+  EXPECT_EQ(read, bytes);
+  EXPECT_EQ(file.Read(read.data(), 10), 0u);
+  EXPECT_FALSE(file.failed());
+  unsigned char word[4];
+  ASSERT_EQ(file.ReadAt(5, word, sizeof word), 4);
+  EXPECT_TRUE(std::equal(word, word + 4, bytes.begin() + 5));
+
   testing::WriteBytes(dir_ / "empty.bin", {});
-  EXPECT_TRUE(ReadMapImage(dir_ / "empty.bin", image));
-  EXPECT_EQ(image.size, 0u);
-  EXPECT_NE(image.bytes, nullptr) << "an empty file still gives an address";
+  MapFile empty;
+  ASSERT_TRUE(empty.Open(dir_ / "empty.bin"));
+  EXPECT_EQ(empty.size(), 0u);
+  EXPECT_EQ(empty.Read(word, sizeof word), 0u);
+  EXPECT_FALSE(empty.failed());
 }
 
 TEST_F(OpenMapTest, TheFileReaderSaysWhyItCannotReadAFile) {
@@ -373,9 +385,6 @@ TEST_F(OpenMapTest, TheFileReaderSaysWhyItCannotReadAFile) {
       {large, Refusal::kFileTooLarge},
   };
   for (const auto& c : cases) {
-    MapImage image;
-    EXPECT_EQ(ReadMapImage(c.path, image).refusal, c.refusal) << c.path;
-    // An own-format file is opened and measured the same way.
     MapFile file;
     EXPECT_EQ(file.Open(c.path).refusal, c.refusal) << c.path;
   }

@@ -65,7 +65,7 @@ TEST(TextMapFileTest, AFileChangedAfterTheOpenIsReadToItsSizeAtTheOpenOrEndsEarl
   EXPECT_FALSE(file.failed());
 }
 
-TEST(TextMapFileTest, RefusesWhatReadMapImageRefuses) {
+TEST(TextMapFileTest, RefusesWhatAMapFileRefuses) {
   TempFolder dir;
   std::filesystem::create_directory(dir / "folder.mp");
   TextMapFile file;
