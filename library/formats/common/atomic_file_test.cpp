@@ -78,7 +78,7 @@ TEST(AtomicFile, WhateverLiesAtTheTemporaryNameIsReplacedNotFollowed) {
        }},
       {"a read-only stale file", [](const std::string& t, const std::string&) {
          testing::WriteBytes(t, std::vector<unsigned char>(10, 0x33));
-         ::chmod(t.c_str(), 0);
+         ::chmod(t.c_str(), 0444);
        }},
       {"a link to another file", [](const std::string& t, const std::string& victim) {
          std::filesystem::create_symlink(victim, t);
