@@ -188,6 +188,13 @@ Status AtomicFile::Create() {
     Discard();
     return Refused(Refusal::kCannotCreateTarget);
   }
+  // A replaced file keeps its owner and group where the caller may give
+  // them, as when it is rewritten in place: its users keep their access,
+  // and those who may save it can open its temporary too.
+  if (exists && (created.st_uid != existing.st_uid || created.st_gid != existing.st_gid) &&
+      ::fchown(fd_, existing.st_uid, existing.st_gid) != 0) {
+    (void)::fchown(fd_, uid_t(-1), existing.st_gid);
+  }
   // While it is written the temporary grants the others no more than the
   // target does, and its owner reading and writing, so that the next save
   // of that user can open it and tell a save in progress from one that was
