@@ -9,7 +9,6 @@
 #include <cerrno>
 #include <cstdint>
 #include <cstdio>
-#include <cstdlib>
 #include <cstring>
 
 namespace brinvel {
@@ -23,6 +22,9 @@ constexpr size_t kMaxFileName = 255;
 constexpr char kTemporarySuffix[] = ".saving";
 // Hex digits of the hash that stands for the end of a name too long to keep.
 constexpr size_t kHashDigits = 16;
+// Links followed from a target before the chain counts as a loop: as many as
+// the kernel follows in one path.
+constexpr int kMaxLinkHops = 40;
 // Permissions that the temporary's own user always has while it is written.
 constexpr mode_t kOwnerReadWrite = S_IRUSR | S_IWUSR;
 
@@ -132,6 +134,36 @@ Status CreateTemporary(const std::string& path, mode_t mode, int& fd) {
   return Refused(Refusal::kTargetBusy);
 }
 
+// What a link holds; false when it cannot be read.
+bool ReadLink(const std::string& path, std::string& contents) {
+  std::string buffer(256, '\0');
+  for (;;) {
+    const ssize_t n = ::readlink(path.c_str(), buffer.data(), buffer.size());
+    if (n < 0) return false;
+    if (size_t(n) < buffer.size()) {
+      contents.assign(buffer.data(), size_t(n));
+      return !contents.empty();
+    }
+    buffer.resize(buffer.size() * 2);
+  }
+}
+
+// Follows the links at the end of path to the name they lead to, which need
+// not exist: saving writes the file that a link names, as writing through
+// the link would, and leaves the link in place whether that file exists or
+// not. A relative link counts from the folder that holds it.
+Status FollowLinks(std::string& path) {
+  for (int hops = 0;; ++hops) {
+    struct stat named;
+    if (::lstat(path.c_str(), &named) != 0 || !S_ISLNK(named.st_mode)) return {};
+    std::string contents;
+    if (hops == kMaxLinkHops || !ReadLink(path, contents)) {
+      return Refused(Refusal::kCannotCreateTarget);
+    }
+    path = contents[0] == '/' ? contents : FolderPrefix(path) + contents;
+  }
+}
+
 }  // namespace
 
 AtomicFile::AtomicFile(std::string target) : target_(std::move(target)) {}
@@ -155,16 +187,7 @@ std::string AtomicFile::TemporaryPathFor(const std::string& target) {
 Status AtomicFile::Create() {
   if (target_.empty()) return Refused(Refusal::kEmptyPath);
   if (fd_ >= 0) return Refused(Refusal::kCannotCreateTarget);
-  // Saving to a link updates the file it leads to, as writing through it
-  // would, and leaves the link in place.
-  struct stat link;
-  if (::lstat(target_.c_str(), &link) == 0 && S_ISLNK(link.st_mode)) {
-    char* resolved = ::realpath(target_.c_str(), nullptr);
-    if (resolved != nullptr) {
-      target_ = resolved;
-      std::free(resolved);
-    }
-  }
+  if (Status followed = FollowLinks(target_); !followed) return followed;
   // The rename replaces whatever the name holds, and needs only a writable
   // folder: it may replace only what the caller could rewrite in place, a
   // regular file that it may write.

@@ -21,12 +21,14 @@ class AtomicFile {
   AtomicFile(const AtomicFile&) = delete;
   AtomicFile& operator=(const AtomicFile&) = delete;
 
-  // Creates the temporary file. Refused, with nothing created, when the
-  // target exists but is not a regular file or the caller may not write it
-  // (the rename would replace what an in-place write could not), when
+  // Creates the temporary file. A target that is a link, or a chain of
+  // links, stands for the file it names, whether that exists or not: that
+  // file is written and the links stay. Refused, with nothing created, when
+  // the target exists but is not a regular file or the caller may not write
+  // it (the rename would replace what an in-place write could not), when
   // another save of the same target is in progress or may be (a temporary
-  // that the caller can neither read nor write is kept), or when the folder
-  // refuses the temporary.
+  // that the caller can neither read nor write is kept), when the links
+  // loop, or when the folder refuses the temporary.
   Status Create();
 
   // Buffers the bytes; a failed write is remembered and fails Commit.
