@@ -228,6 +228,43 @@ TEST_F(AtlasIndex, AnIndexTheCallerMayNotWriteOrThatIsNoFileIsKept) {
   EXPECT_EQ(Leftovers().size(), 3u) << "a temporary file was left";
 }
 
+TEST_F(AtlasIndex, AnIndexNamedByALinkIsWrittenWhereTheLinkLeadsAndTheLinkStays) {
+  auto map = WithoutView(MapBuilder().Detail(0, kBuilding, {{1, 1}}, "new"));
+  const std::string line = "new;;1.000000;1.000000\r\n";
+  struct Case {
+    const char* what;
+    std::vector<std::pair<const char*, const char*>> links;  // name, contents
+    const char* written;  // null when refused
+  };
+  const Case cases[] = {
+      {"to a missing file beside it", {{"map.lxa", "index.lxa"}}, "index.lxa"},
+      {"a chain of two into another folder", {{"map.lxa", "l2"}, {"l2", "other/index.lxa"}},
+       "other/index.lxa"},
+      {"a loop", {{"map.lxa", "l2"}, {"l2", "map.lxa"}}, nullptr},
+  };
+  for (const Case& c : cases) {
+    testing::TempFolder folder("atlas");
+    const fs::path dir = folder.path();
+    fs::create_directory(dir / "other");
+    for (const auto& [name, contents] : c.links) fs::create_symlink(contents, dir / name);
+    const Status status = WriteAtlasFile(*map, dir / "map.lxv");
+    EXPECT_EQ(status.refusal, c.written ? Refusal::kNone : Refusal::kCannotCreateTarget) << c.what;
+    if (c.written != nullptr) {
+      EXPECT_EQ(ReadAll(dir / c.written), line) << c.what;
+    }
+    for (const auto& link : c.links) EXPECT_TRUE(fs::is_symlink(dir / link.first)) << c.what;
+    // The links, the written file and the other folder, and no temporary.
+    std::vector<std::string> expected{"other"};
+    for (const auto& link : c.links) expected.push_back(link.first);
+    if (c.written != nullptr && fs::path(c.written).parent_path().empty()) expected.push_back(c.written);
+    std::sort(expected.begin(), expected.end());
+    EXPECT_EQ(folder.Entries(), expected) << c.what;
+    const bool inOther = c.written != nullptr && !fs::path(c.written).parent_path().empty();
+    EXPECT_EQ(std::distance(fs::directory_iterator(dir / "other"), fs::directory_iterator()), inOther ? 1 : 0)
+        << c.what;
+  }
+}
+
 TEST_F(AtlasIndex, LongerOldIndexIsReplacedAsAWhole) {
   std::ofstream(dir_ / "map.lxa", std::ios::binary) << std::string(5000, 'o');
   EXPECT_EQ(Index(*WithoutView(MapBuilder().Detail(0, kBuilding, {{1, 1}}, "a"))), "a;;1.000000;1.000000\r\n");

@@ -4,6 +4,8 @@
 // step fails, the target stays exactly as it was.
 #pragma once
 
+#include <sys/types.h>
+
 #include <cstddef>
 #include <memory>
 #include <string>
@@ -19,11 +21,14 @@ class AtomicFile {
   AtomicFile(const AtomicFile&) = delete;
   AtomicFile& operator=(const AtomicFile&) = delete;
 
-  // Creates the temporary file. Refused, with nothing created, when the
-  // target exists but is not a regular file or the caller may not write it
-  // (the rename would replace what an in-place write could not), when
-  // another save of the same target is in progress, or when the folder
-  // refuses the temporary.
+  // Creates the temporary file. A target that is a link, or a chain of
+  // links, stands for the file it names, whether that exists or not: that
+  // file is written and the links stay. Refused, with nothing created, when
+  // the target exists but is not a regular file or the caller may not write
+  // it (the rename would replace what an in-place write could not), when
+  // another save of the same target is in progress or may be (a temporary
+  // that the caller can neither read nor write is kept), when the links
+  // loop, or when the folder refuses the temporary.
   Status Create();
 
   // Buffers the bytes; a failed write is remembered and fails Commit.
@@ -49,6 +54,8 @@ class AtomicFile {
   std::string target_;
   std::string temporary_;
   int fd_ = -1;
+  mode_t writingMode_ = 0;  // the temporary's permissions while it is written
+  mode_t finalMode_ = 0;    // the target's, given to it just before the rename
   bool failed_ = false;
   std::unique_ptr<unsigned char[]> buffer_;
   size_t used_ = 0;

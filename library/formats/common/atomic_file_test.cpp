@@ -78,7 +78,7 @@ TEST(AtomicFile, WhateverLiesAtTheTemporaryNameIsReplacedNotFollowed) {
        }},
       {"a read-only stale file", [](const std::string& t, const std::string&) {
          testing::WriteBytes(t, std::vector<unsigned char>(10, 0x33));
-         ::chmod(t.c_str(), 0);
+         ::chmod(t.c_str(), 0444);
        }},
       {"a link to another file", [](const std::string& t, const std::string& victim) {
          std::filesystem::create_symlink(victim, t);
@@ -142,6 +142,31 @@ TEST(AtomicFile, ASecondSaveOfATargetBeingSavedFailsAndSparesTheFirst) {
   ASSERT_TRUE(third.Create());
   EXPECT_TRUE(Save(dir / "other.lxv", "other"));
   EXPECT_TRUE(third.Commit());
+}
+
+TEST(AtomicFile, AReplacedFileKeepsItsPermissionsOwnerAndGroupAndItsTemporaryShowsNoMore) {
+  // The owner and group of another user's file can be kept only by root.
+  const bool root = ::geteuid() == 0;
+  const uid_t owner = root ? 65534 : ::geteuid();
+  const gid_t group = root ? 65534 : ::getegid();
+  for (const mode_t mode : {0200, 0600, 0640, 0604, 0666, 02664}) {
+    TempFolder dir;
+    const std::string target = dir / "m.lxv";
+    testing::WriteText(target, "old");
+    ASSERT_EQ(::chown(target.c_str(), owner, group), 0);
+    ASSERT_EQ(::chmod(target.c_str(), mode), 0);
+    AtomicFile file(target);
+    ASSERT_TRUE(file.Create());
+    file.Write("new", 3);
+    struct stat st;
+    ASSERT_EQ(::stat(AtomicFile::TemporaryPathFor(target).c_str(), &st), 0);
+    EXPECT_EQ(st.st_mode & 07777, (mode & 0777) | 0600) << std::oct << mode << ": while written";
+    EXPECT_TRUE(file.Commit());
+    ASSERT_EQ(::stat(target.c_str(), &st), 0);
+    EXPECT_EQ(st.st_mode & 07777, mode) << std::oct << mode;
+    EXPECT_EQ(st.st_uid, owner) << std::oct << mode;
+    EXPECT_EQ(st.st_gid, group) << std::oct << mode;
+  }
 }
 
 TEST(AtomicFile, SavesATargetWhoseNameIsAsLongAsAFolderAllows) {

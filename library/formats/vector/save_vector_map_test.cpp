@@ -9,6 +9,7 @@
 #include <unistd.h>
 
 #include <algorithm>
+#include <cstring>
 #include <filesystem>
 #include <string>
 #include <vector>
@@ -257,6 +258,81 @@ TEST(SaveToFile, SavingToALinkUpdatesTheFileItLeadsTo) {
   ASSERT_TRUE(SaveToFile((dir / "m.mp").c_str(), *map));
   EXPECT_TRUE(std::filesystem::is_symlink(dir / "m.lxv"));
   EXPECT_EQ(WordAt(ReadBytes(dir / "real/data.lxv"), 0), kVectorMagic);
+}
+
+// The links of a case: each name (relative to the test folder) and what it
+// holds, where "@" stands for the test folder's absolute path.
+struct Link {
+  const char* name;
+  const char* contents;
+};
+
+TEST(SaveToFile, SavingToALinkWritesTheFileItNamesAndKeepsTheLink) {
+  struct Case {
+    const char* what;
+    std::vector<Link> links;  // the first is the one saved to, as m.lxv
+    const char* written;      // the file the save writes; null when refused
+    Refusal refusal;
+  };
+  const Case cases[] = {
+      {"to a missing file beside it", {{"m.lxv", "data.lxv"}}, "data.lxv", Refusal::kNone},
+      {"absolute, to a missing file", {{"m.lxv", "@/data.lxv"}}, "data.lxv", Refusal::kNone},
+      {"to a missing file in another folder", {{"sub/m.lxv", "../other/data.lxv"}},
+       "other/data.lxv", Refusal::kNone},
+      {"a chain of two, each relative to its own folder",
+       {{"m.lxv", "other/l2"}, {"other/l2", "data.lxv"}}, "other/data.lxv", Refusal::kNone},
+      {"a chain of two to an existing file", {{"m.lxv", "l2"}, {"l2", "@/old.lxv"}}, "old.lxv",
+       Refusal::kNone},
+      {"a loop", {{"m.lxv", "l2"}, {"l2", "m.lxv"}}, nullptr, Refusal::kCannotCreateTarget},
+      {"to itself", {{"m.lxv", "m.lxv"}}, nullptr, Refusal::kCannotCreateTarget},
+      {"into a missing folder", {{"m.lxv", "absent/data.lxv"}}, nullptr,
+       Refusal::kCannotCreateTarget},
+      {"to a folder", {{"m.lxv", "other"}}, nullptr, Refusal::kTargetNotReplaceable},
+      {"to a device", {{"m.lxv", "/dev/null"}}, nullptr, Refusal::kTargetNotReplaceable},
+  };
+  auto map = SampleMap();
+  for (const Case& c : cases) {
+    TempFolder dir;
+    std::filesystem::create_directory(dir / "sub");
+    std::filesystem::create_directory(dir / "other");
+    const std::vector<unsigned char> old(10, 1);
+    testing::WriteBytes(dir / "old.lxv", old);
+    for (const Link& link : c.links) {
+      std::string contents = link.contents;
+      if (contents[0] == '@') contents = dir.path().string() + contents.substr(1);
+      std::filesystem::create_symlink(contents, dir / link.name);
+    }
+    const std::string saved = dir / c.links[0].name;
+    const Status status = SaveToFile(saved.substr(0, saved.size() - 4) + ".mp", *map);
+    EXPECT_EQ(status.refusal, c.refusal) << c.what;
+    if (c.written != nullptr) {
+      const auto bytes = ReadBytes(dir / c.written);
+      EXPECT_EQ(bytes.size() > 4 ? WordAt(bytes, 0) : 0, kVectorMagic) << c.what;
+    }
+    for (const Link& link : c.links) {
+      EXPECT_TRUE(std::filesystem::is_symlink(dir / link.name)) << c.what << ": " << link.name;
+    }
+    // Nothing but the written file is new, and no temporary is left.
+    std::vector<std::string> expected{"old.lxv", "other", "sub"};
+    for (const Link& link : c.links) {
+      if (std::strchr(link.name, '/') == nullptr) expected.push_back(link.name);
+    }
+    if (c.written != nullptr && std::strchr(c.written, '/') == nullptr &&
+        std::string(c.written) != "old.lxv") {
+      expected.push_back(c.written);
+    }
+    std::sort(expected.begin(), expected.end());
+    EXPECT_EQ(dir.Entries(), expected) << c.what;
+    for (const char* folder : {"sub", "other"}) {
+      for (const auto& entry : std::filesystem::directory_iterator(dir / folder)) {
+        const std::string name = entry.path().filename().string();
+        EXPECT_TRUE(name == "m.lxv" || name == "l2" || name == "data.lxv") << c.what << ": " << name;
+      }
+    }
+    if (c.written == nullptr || std::string(c.written) != "old.lxv") {
+      EXPECT_EQ(ReadBytes(dir / "old.lxv"), old) << c.what;
+    }
+  }
 }
 
 TEST(SaveToFile, AFileTheCallerMayNotWriteIsRefusedAndKept) {
