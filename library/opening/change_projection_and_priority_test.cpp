@@ -37,7 +37,7 @@ TEST(ChangeProjectionAndPriority, ResultIsThatOfEveryStepAsked) {
                                           .Polyline(0, 0x0, {{30, 30}, {40, 40}})
                                           .Build();
     map->Projection = PlainProjection;
-    UpdateScaleParameters(*map, kCosineFromCentre);
+    UpdateScaleParameters(*map);
     const int32_t k = map->UnitsPerDegree;
     const double cosine = map->CentreCos;
     int32_t level = 0;

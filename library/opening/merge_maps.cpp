@@ -116,7 +116,7 @@ Status BuildMergedMap(MapContext& merged, const MapContext& first, const MapCont
     if (!fits || merged.CoverageCount[l] < 0) return Refused(Refusal::kCountOutOfRange);
   }
 
-  UpdateScaleParameters(merged, kCosineFromCentre);
+  UpdateScaleParameters(merged);
   ComputeZoomThresholds(merged);
   AllocateLevelArrays(merged);
 

@@ -390,7 +390,7 @@ std::unique_ptr<MapContext> TriangleMap(int32_t areaCount) {
   map->West = 37.0, map->East = 37.5, map->South = 55.0, map->North = 55.5;
   map->CentreLon = 37.25, map->CentreLat = 55.25;
   map->UnitsPerDegree = 2147483647;
-  UpdateScaleParameters(*map, kCosineFromCentre);
+  UpdateScaleParameters(*map);
   ComputeZoomThresholds(*map);
   return map;
 }

@@ -153,13 +153,13 @@ void FinishScan(MapContext& map, const ScanBox& box, TextMapBuckets& buckets) {
   // they are computed again below once the grid scale is known, so the box
   // is measured with the very cosine that the grid uses.
   map.UnitsPerDegree = 0;
-  UpdateScaleParameters(map, kCosineFromCentre);
+  UpdateScaleParameters(map);
   const double width = (map.East - map.West) * map.CentreCos;
   double height = map.North - map.South;
   const double mercator = map.MercatorCos * (MercatorY(map.North) - MercatorY(map.South));
   if (mercator > height) height = mercator;
   map.UnitsPerDegree = UnitsPerDegreeOfBox(width, height);
-  UpdateScaleParameters(map, kCosineFromCentre);
+  UpdateScaleParameters(map);
 
   PriorityPrefixSums(buckets.polygonTables, buckets.polygonCount);
   PriorityPrefixSums(buckets.polylineTables, buckets.polylineCount);
