@@ -71,12 +71,11 @@ CommonGrid ComputeCommonGrid(const MapContext& first, const MapContext& second) 
     grid.north = std::max(first.North, second.North);
   }
   grid.projection = first.Projection;
+  // The merge forms the cosine and its Mercator factor in double precision,
+  // unlike the text reader.
   grid.cosine = std::cos((grid.north + common.south) * (kPi / 360.0));
-  const double width = (common.east - grid.west) * grid.cosine;
-  const double height = std::max(grid.north - common.south,
-                                 grid.cosine * (180.0 / kPi) *
-                                     (MercatorY(grid.north) - MercatorY(common.south)));
-  grid.k = UnitsPerDegreeOfBox(width, height);
+  const GeoBox box{.west = grid.west, .south = common.south, .east = common.east, .north = grid.north};
+  grid.k = UnitsPerDegreeOfBox(box, grid.cosine, grid.cosine * (180.0 / kPi));
   return common;
 }
 

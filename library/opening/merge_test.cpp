@@ -371,6 +371,9 @@ TEST(CommonGridTest, UnitsPerDegreeFollowsTheLargerExtent) {
   } cases[] = {
       {0.0, 0.0, 0.25, 0.25, 0.25, 0.25, 0.5, 0.5, 2147483647},
       {0.0, -0.5, 1.0, 0.5, 3.0, -0.25, 4.0, 0.25, 536870911},
+      // The cosine in double precision: the text reader's, in extended
+      // precision, gives this box 99999999.
+      {0.0, 42.75, 29.363133628032621, 43.0, 10.0, 43.0, 11.0, 43.25, 100000000},
   };
   for (const Case& c : cases) {
     MapContext a, b;

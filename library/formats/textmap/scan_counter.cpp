@@ -149,16 +149,14 @@ void FinishScan(MapContext& map, const ScanBox& box, TextMapBuckets& buckets) {
   map.South = box.south;
   map.CentreLon = (map.East + map.West) * 0.5;
   map.CentreLat = (map.North + map.South) * 0.5;
-  // The scale parameters give the centre cosine and its Mercator factor;
-  // they are computed again below once the grid scale is known, so the box
-  // is measured with the very cosine that the grid uses.
+  // The scale parameters give the centre cosine and its Mercator factor,
+  // both formed in extended precision; they are computed again below once
+  // the grid scale is known, so the box is measured with the very cosine
+  // that the grid uses.
   map.UnitsPerDegree = 0;
   UpdateScaleParameters(map);
-  const double width = (map.East - map.West) * map.CentreCos;
-  double height = map.North - map.South;
-  const double mercator = map.MercatorCos * (MercatorY(map.North) - MercatorY(map.South));
-  if (mercator > height) height = mercator;
-  map.UnitsPerDegree = UnitsPerDegreeOfBox(width, height);
+  const GeoBox extent{.west = map.West, .south = map.South, .east = map.East, .north = map.North};
+  map.UnitsPerDegree = UnitsPerDegreeOfBox(extent, map.CentreCos, map.MercatorCos);
   UpdateScaleParameters(map);
 
   PriorityPrefixSums(buckets.polygonTables, buckets.polygonCount);
