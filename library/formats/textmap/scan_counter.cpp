@@ -17,18 +17,6 @@ constexpr int32_t kNoLowestLevel = 100;
 
 }  // namespace
 
-void ScanBox::Add(const ScanBox& later) {
-  if (later.first) return;
-  if (first) {
-    *this = later;
-    return;
-  }
-  if (later.west < west) west = later.west;
-  if (later.east > east) east = later.east;
-  if (later.south < south) south = later.south;
-  if (later.north > north) north = later.north;
-}
-
 void ScanCounter::HeaderName(std::string_view value) { map_.Name.assign(value); }
 void ScanCounter::HeaderCopyright(std::string_view value) { map_.Copyright.assign(value); }
 
@@ -55,7 +43,7 @@ void ScanCounter::DataLine(SectionKind kind, int level, int32_t type, std::strin
   map_.LowestLevel = std::min(map_.LowestLevel, level);
   map_.HighestLevel = std::max(map_.HighestLevel, level);
   map_.LongestDataLine = std::max(map_.LongestDataLine, static_cast<int32_t>(value.size()));
-  const int32_t n = ParseDataBounds(value, layout_, &box_.first, &box_.south, &box_.west, &box_.north, &box_.east);
+  const int32_t n = ParseDataBounds(value, layout_, box_);
   if (n == 0) return;  // no vertex, no object
   map_.MaxVertexCount = std::max(map_.MaxVertexCount, n);
   const int32_t words = 2 * n + kRecordHeaderWords;
