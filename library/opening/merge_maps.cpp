@@ -147,11 +147,8 @@ Status BuildMergedMap(MapContext& merged, const MapContext& first, const MapCont
   return BuildDisplayRecords(merged);
 }
 
-std::unique_ptr<MapContext> MergeMaps(const MapContext& first, const MapContext& second) {
-  const CommonGrid grid = ComputeCommonGrid(first, second);
-  auto merged = std::make_unique<MapContext>();
-  if (!BuildMergedMap(*merged, first, second, grid)) return nullptr;
-  return merged;
+Status MergeMaps(MapContext& merged, const MapContext& first, const MapContext& second) {
+  return BuildMergedMap(merged, first, second, ComputeCommonGrid(first, second));
 }
 
 }  // namespace brinvel

@@ -405,7 +405,8 @@ TEST(MergeMapsTest, FailedMergeLeavesTheOpenMapAsItWas) {
   second->West = 36.0;
 
   const auto untouched = TriangleMap(1);
-  EXPECT_EQ(MergeMaps(*first, *second), nullptr);
+  MapContext merged;
+  EXPECT_EQ(MergeMaps(merged, *first, *second).refusal, Refusal::kFewerRecordsThanCount);
   EXPECT_TRUE(testing::SameStoredMap(*untouched, *first));
   EXPECT_EQ(first->CentreCos, untouched->CentreCos);
 }
