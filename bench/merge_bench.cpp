@@ -58,9 +58,10 @@ double RunMergeOnly(const std::string& folder) {
   std::unique_ptr<brinvel::MapContext> second = OpenAlone(folder + "/city_ext0.mp");
   if (!first || !second) return -1.0;
   const auto t0 = Clock::now();
-  std::unique_ptr<brinvel::MapContext> merged = brinvel::MergeMaps(*first, *second);
+  auto merged = std::make_unique<brinvel::MapContext>();
+  const bool done = brinvel::MergeMaps(*merged, *first, *second).ok();
   const auto t1 = Clock::now();
-  return merged ? Seconds(t0, t1) : -1.0;
+  return done ? Seconds(t0, t1) : -1.0;
 }
 
 // Runs one measurement in a child process so that its peak memory is its own.

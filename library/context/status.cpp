@@ -31,6 +31,7 @@ const char* RefusalName(Refusal refusal) {
     case Refusal::kMoreRecordsThanCount: return "MoreRecordsThanCount";
     case Refusal::kFewerRecordsThanCount: return "FewerRecordsThanCount";
     case Refusal::kStreamDoesNotWalkOut: return "StreamDoesNotWalkOut";
+    case Refusal::kCoverageCountDiffers: return "CoverageCountDiffers";
     case Refusal::kMorePairsThanScanned: return "MorePairsThanScanned";
     case Refusal::kObjectBeyondReservation: return "ObjectBeyondReservation";
     case Refusal::kCoverageBeyondReservation: return "CoverageBeyondReservation";

@@ -1,4 +1,5 @@
-// The result of the library's readers and writers: why one refused and, for
+// The result of the library's readers and writers, and of the operations
+// that rebuild an open map (re-sorting, merging): why one refused and, for
 // a reader of a file image, the byte offset it refused at. The exports turn
 // it into their 0 or 1; inside the library the reason travels with it, so
 // that a caller or a test can tell one refusal from another.
@@ -40,6 +41,7 @@ enum class Refusal : uint8_t {
   kMoreRecordsThanCount,   // the stream holds more records than its object count
   kFewerRecordsThanCount,  // the stream holds fewer records than its object count
   kStreamDoesNotWalkOut,   // the records do not end exactly at the word count
+  kCoverageCountDiffers,   // the coverage count is not the number of coverage polygons in the area stream
 
   // The text map's object pass, against the room its scan pass reserved.
   kMorePairsThanScanned,       // a line holds more pairs than the scan pass found on any

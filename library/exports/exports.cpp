@@ -197,8 +197,8 @@ uint8_t BRINVEL_CALL ChangeProjectionAndPriority(BrinvelHandle map, uint8_t chan
                                                  uint8_t newProjection, uint8_t changePriorities) {
   if (map == nullptr) return 0;
   return Guard<uint8_t>(0, [&] {
-    return brinvel::ChangeProjectionAndPriority(Map(map), changeProjection != 0, newProjection,
-                                                changePriorities != 0);
+    return ResultOf(brinvel::ChangeProjectionAndPriority(Map(map), changeProjection != 0, newProjection,
+                                                         changePriorities != 0));
   });
 }
 

@@ -7,8 +7,8 @@
 
 namespace brinvel {
 
-bool ChangeProjectionAndPriority(MapContext& map, bool changeProjection, uint8_t newProjection,
-                                 bool changePriorities) {
+Status ChangeProjectionAndPriority(MapContext& map, bool changeProjection, uint8_t newProjection,
+                                   bool changePriorities) {
   if (changeProjection) {
     // The map keeps its own grid and box; only the projection changes.
     MapGrid grid = GridOf(map);
@@ -16,7 +16,8 @@ bool ChangeProjectionAndPriority(MapContext& map, bool changeProjection, uint8_t
     ReprojectMap(map, grid);
   }
   // Re-projecting cannot fail; re-sorting can.
-  return !changePriorities || SortByPriority(map);
+  if (!changePriorities) return {};
+  return SortByPriority(map);
 }
 
 }  // namespace brinvel

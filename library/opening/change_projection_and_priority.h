@@ -6,14 +6,16 @@
 #include <cstdint>
 
 #include "context/map_context.h"
+#include "context/status.h"
 
 namespace brinvel {
 
 // Worker of the ChangeProjectionAndPriority export: re-projects the map onto
 // its own grid and box in newProjection when changeProjection is set, then
-// re-sorts it by the current priorities when changePriorities is set. False
-// when the re-sort refused the map; a re-projection done before stays.
-bool ChangeProjectionAndPriority(MapContext& map, bool changeProjection, uint8_t newProjection,
-                                 bool changePriorities);
+// re-sorts it by the current priorities when changePriorities is set.
+// Refused with the re-sort's reason when the re-sort refused the map; a
+// re-projection done before stays.
+Status ChangeProjectionAndPriority(MapContext& map, bool changeProjection, uint8_t newProjection,
+                                   bool changePriorities);
 
 }  // namespace brinvel

@@ -16,18 +16,18 @@ TEST(ChangeProjectionAndPriority, ResultIsThatOfEveryStepAsked) {
   struct Case {
     const char* what;
     bool changeProjection, changePriorities, damaged;
-    bool result;
+    Refusal result;
     uint8_t projection;
     bool sorted;
   };
   const Case cases[] = {
-      {"nothing asked", false, false, false, true, PlainProjection, false},
-      {"re-sort only", false, true, false, true, PlainProjection, true},
-      {"re-sort only, counts broken", false, true, true, false, PlainProjection, false},
-      {"both asked", true, true, false, true, MercatorProjection, true},
+      {"nothing asked", false, false, false, Refusal::kNone, PlainProjection, false},
+      {"re-sort only", false, true, false, Refusal::kNone, PlainProjection, true},
+      {"re-sort only, counts broken", false, true, true, Refusal::kFewerRecordsThanCount, PlainProjection, false},
+      {"both asked", true, true, false, Refusal::kNone, MercatorProjection, true},
       // The re-projection's changes stay when the re-sort fails.
-      {"both asked, counts broken", true, true, true, false, MercatorProjection, false},
-      {"re-projection only, counts broken", true, false, true, true, MercatorProjection, false},
+      {"both asked, counts broken", true, true, true, Refusal::kFewerRecordsThanCount, MercatorProjection, false},
+      {"re-projection only, counts broken", true, false, true, Refusal::kNone, MercatorProjection, false},
   };
   for (const Case& c : cases) {
     // Polyline priorities by default: 0x1 is 7, 0x0 is 1.
@@ -37,14 +37,14 @@ TEST(ChangeProjectionAndPriority, ResultIsThatOfEveryStepAsked) {
                                           .Polyline(0, 0x0, {{30, 30}, {40, 40}})
                                           .Build();
     map->Projection = PlainProjection;
-    UpdateScaleParameters(*map, kCosineFromCentre);
+    UpdateScaleParameters(*map);
     const int32_t k = map->UnitsPerDegree;
     const double cosine = map->CentreCos;
     int32_t level = 0;
     ASSERT_TRUE(SetParameters(*map, 15, 25, 2.0, level, 1000));
     if (c.damaged) map->PolylineCount[0] = 3;
 
-    EXPECT_EQ(ChangeProjectionAndPriority(*map, c.changeProjection, MercatorProjection, c.changePriorities),
+    EXPECT_EQ(ChangeProjectionAndPriority(*map, c.changeProjection, MercatorProjection, c.changePriorities).refusal,
               c.result)
         << c.what;
     EXPECT_EQ(map->Projection, c.projection) << c.what;

@@ -71,12 +71,11 @@ CommonGrid ComputeCommonGrid(const MapContext& first, const MapContext& second) 
     grid.north = std::max(first.North, second.North);
   }
   grid.projection = first.Projection;
+  // The merge forms the cosine and its Mercator factor in double precision,
+  // unlike the text reader.
   grid.cosine = std::cos((grid.north + common.south) * (kPi / 360.0));
-  const double width = (common.east - grid.west) * grid.cosine;
-  const double height = std::max(grid.north - common.south,
-                                 grid.cosine * (180.0 / kPi) *
-                                     (MercatorY(grid.north) - MercatorY(common.south)));
-  grid.k = UnitsPerDegreeOfBox(width, height);
+  const GeoBox box{.west = grid.west, .south = common.south, .east = common.east, .north = grid.north};
+  grid.k = UnitsPerDegreeOfBox(box, grid.cosine, grid.cosine * (180.0 / kPi));
   return common;
 }
 
@@ -116,7 +115,7 @@ Status BuildMergedMap(MapContext& merged, const MapContext& first, const MapCont
     if (!fits || merged.CoverageCount[l] < 0) return Refused(Refusal::kCountOutOfRange);
   }
 
-  UpdateScaleParameters(merged, kCosineFromCentre);
+  UpdateScaleParameters(merged);
   ComputeZoomThresholds(merged);
   AllocateLevelArrays(merged);
 
@@ -148,11 +147,8 @@ Status BuildMergedMap(MapContext& merged, const MapContext& first, const MapCont
   return BuildDisplayRecords(merged);
 }
 
-std::unique_ptr<MapContext> MergeMaps(const MapContext& first, const MapContext& second) {
-  const CommonGrid grid = ComputeCommonGrid(first, second);
-  auto merged = std::make_unique<MapContext>();
-  if (!BuildMergedMap(*merged, first, second, grid)) return nullptr;
-  return merged;
+Status MergeMaps(MapContext& merged, const MapContext& first, const MapContext& second) {
+  return BuildMergedMap(merged, first, second, ComputeCommonGrid(first, second));
 }
 
 }  // namespace brinvel

@@ -1,9 +1,8 @@
 // Merging two maps onto one common grid.
 #pragma once
 
-#include <memory>
-
 #include "context/map_context.h"
+#include "context/status.h"
 #include "projection/map_grid.h"
 
 namespace brinvel {
@@ -26,9 +25,10 @@ CommonGrid ComputeCommonGrid(const MapContext& first, const MapContext& second);
 Status BuildMergedMap(MapContext& merged, const MapContext& first, const MapContext& second,
                       const CommonGrid& grid);
 
-// A new map holding both maps, or null. The open map is left exactly as it
-// was, whatever the outcome.
-std::unique_ptr<MapContext> MergeMaps(const MapContext& first, const MapContext& second);
+// Fills a fresh map with both maps on their common grid; refused as
+// BuildMergedMap is, and then merged is to be discarded. The open map is
+// left exactly as it was, whatever the outcome.
+Status MergeMaps(MapContext& merged, const MapContext& first, const MapContext& second);
 
 // Whether a map holds any object on any level. A text map without one has
 // no box of its own (the reader leaves it at 0).

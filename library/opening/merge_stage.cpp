@@ -95,8 +95,8 @@ MergeResult OpenAndMergeMap(const std::string& path, const MapContext& open) {
   // A map without objects adds nothing, and its box (left at 0 by the text
   // reader) would only widen the common box.
   if (!HoldsObjects(*further)) return {FurtherMap::kEmpty, nullptr};
-  std::unique_ptr<MapContext> merged = MergeMaps(open, *further);
-  if (!merged) return {FurtherMap::kMissing, nullptr};
+  auto merged = std::make_unique<MapContext>();
+  if (!MergeMaps(*merged, open, *further)) return {FurtherMap::kMissing, nullptr};
   return {FurtherMap::kMerged, std::move(merged)};
 }
 

@@ -371,6 +371,9 @@ TEST(CommonGridTest, UnitsPerDegreeFollowsTheLargerExtent) {
   } cases[] = {
       {0.0, 0.0, 0.25, 0.25, 0.25, 0.25, 0.5, 0.5, 2147483647},
       {0.0, -0.5, 1.0, 0.5, 3.0, -0.25, 4.0, 0.25, 536870911},
+      // The cosine in double precision: the text reader's, in extended
+      // precision, gives this box 99999999.
+      {0.0, 42.75, 29.363133628032621, 43.0, 10.0, 43.0, 11.0, 43.25, 100000000},
   };
   for (const Case& c : cases) {
     MapContext a, b;
@@ -390,7 +393,7 @@ std::unique_ptr<MapContext> TriangleMap(int32_t areaCount) {
   map->West = 37.0, map->East = 37.5, map->South = 55.0, map->North = 55.5;
   map->CentreLon = 37.25, map->CentreLat = 55.25;
   map->UnitsPerDegree = 2147483647;
-  UpdateScaleParameters(*map, kCosineFromCentre);
+  UpdateScaleParameters(*map);
   ComputeZoomThresholds(*map);
   return map;
 }
@@ -402,7 +405,8 @@ TEST(MergeMapsTest, FailedMergeLeavesTheOpenMapAsItWas) {
   second->West = 36.0;
 
   const auto untouched = TriangleMap(1);
-  EXPECT_EQ(MergeMaps(*first, *second), nullptr);
+  MapContext merged;
+  EXPECT_EQ(MergeMaps(merged, *first, *second).refusal, Refusal::kFewerRecordsThanCount);
   EXPECT_TRUE(testing::SameStoredMap(*untouched, *first));
   EXPECT_EQ(first->CentreCos, untouched->CentreCos);
 }

@@ -44,9 +44,9 @@ struct BucketSet {
   }
 };
 
-// Facts of a stream walk; ok is false when the stream is damaged.
+// Facts of a stream walk; damage is why the stream cannot be walked.
 struct StreamWalk {
-  bool ok = true;
+  Refusal damage = Refusal::kNone;
   int32_t records = 0;
   int32_t coverage = 0;
 };
@@ -58,30 +58,35 @@ StreamWalk WalkFacts(const CategoryLevel& objects, ObjectCategory category) {
   while ((step = records.Next()) == RecordStep::Record) {
     if (records.record().typeCode() == kCoverageTypeCode) ++walk.coverage;
   }
-  walk.ok = step != RecordStep::Damage;  // damage refuses the re-sort
+  if (step == RecordStep::Damage) walk.damage = records.damage();  // damage refuses the re-sort
   walk.records = records.records();
   return walk;
 }
 
 // The arrays that placement writes must hold what the stream holds.
-bool CategoryIsWhole(const CategoryLevel& objects, const StreamWalk& walk) {
-  if (!walk.ok || walk.records != objects.count) return false;
-  return objects.count == 0 || (objects.labels != nullptr && objects.display != nullptr);
+Status CategoryIsWhole(const CategoryLevel& objects, const StreamWalk& walk) {
+  if (walk.damage != Refusal::kNone) return Refused(walk.damage);
+  if (walk.records < objects.count) return Refused(Refusal::kFewerRecordsThanCount);
+  if (walk.records > objects.count) return Refused(Refusal::kMoreRecordsThanCount);
+  if (objects.count > 0 && (objects.labels == nullptr || objects.display == nullptr)) {
+    return Refused(Refusal::kMissingArray);
+  }
+  return {};
 }
 
 // Every level that placement walks must keep the stream invariants; the
 // re-sort refuses before changing anything when one does not.
-bool MapIsWhole(MapContext& map, int lastLevel) {
+Status MapIsWhole(MapContext& map, int lastLevel) {
   for (int level = 0; level <= lastLevel; ++level) {
     const CategoryLevel areas = CategoryAt(map, ObjectCategory::Area, level);
     const StreamWalk areaWalk = WalkFacts(areas, ObjectCategory::Area);
-    if (!CategoryIsWhole(areas, areaWalk)) return false;
-    if (areaWalk.coverage != map.CoverageCount[level]) return false;
-    if (areaWalk.coverage > 0 && map.Coverage[level] == nullptr) return false;
+    if (Status whole = CategoryIsWhole(areas, areaWalk); !whole) return whole;
+    if (areaWalk.coverage != map.CoverageCount[level]) return Refused(Refusal::kCoverageCountDiffers);
+    if (areaWalk.coverage > 0 && map.Coverage[level] == nullptr) return Refused(Refusal::kMissingArray);
     const CategoryLevel lines = CategoryAt(map, ObjectCategory::Polyline, level);
-    if (!CategoryIsWhole(lines, WalkFacts(lines, ObjectCategory::Polyline))) return false;
+    if (Status whole = CategoryIsWhole(lines, WalkFacts(lines, ObjectCategory::Polyline)); !whole) return whole;
   }
-  return true;
+  return {};
 }
 
 // Sizing and placement walk streams that MapIsWhole found whole, so the
@@ -161,9 +166,9 @@ void PlaceCategory(const CategoryLevel& objects, ObjectCategory category, Bucket
 
 }  // namespace
 
-bool SortByPriority(MapContext& map) {
+Status SortByPriority(MapContext& map) {
   const int lastLevel = std::min(map.HighestLevel, kLevels - 1);
-  if (!MapIsWhole(map, lastLevel)) return false;
+  if (Status whole = MapIsWhole(map, lastLevel); !whole) return whole;
 
   BucketSet polygons(PolygonStyles, kPolygonStyleCount);
   BucketSet polylines(PolylineStyles, kPolylineStyleCount);
@@ -195,7 +200,7 @@ bool SortByPriority(MapContext& map) {
       objects.count = walked ? last.firstIndex : 0;
     }
   }
-  return BuildDisplayRecords(map).ok();
+  return BuildDisplayRecords(map);
 }
 
 }  // namespace brinvel

@@ -62,7 +62,7 @@ void BM_SortByPriority(benchmark::State& state) {
       PolylineStyles[r].priority = flipped ? static_cast<uint8_t>(10 - saved[r]) : saved[r];
     }
     flipped = !flipped;
-    if (!SortByPriority(map)) state.SkipWithError("re-sort refused the map");
+    if (const Status sorted = SortByPriority(map); !sorted) state.SkipWithError(RefusalName(sorted.refusal));
   }
   for (int r = 0; r < kPolylineStyleCount; ++r) PolylineStyles[r].priority = saved[r];
   state.SetItemsProcessed(state.iterations() * 2 * objects);

@@ -216,26 +216,29 @@ TEST_F(SortByPriorityTest, MapWithoutObjectsPassesUnchanged) {
   }
 }
 
-// Streams that break the storage invariants: refused, nothing changed.
+// Streams that break the storage invariants: refused with the reason,
+// nothing changed.
 TEST_F(SortByPriorityTest, DamagedStreamsAreRefusedWithoutChange) {
   struct Case {
     const char* what;
     void (*damage)(MapContext&);
+    Refusal why;
   };
   const Case cases[] = {
-      {"negative vertex count", [](MapContext& m) { m.AreaStream[5][1] = -1; }},
-      {"vertex count past the stream", [](MapContext& m) { m.AreaStream[5][1] = 1000000000; }},
-      {"stream shorter than its records", [](MapContext& m) { m.AreaWords[5] -= 1; }},
-      {"header cut short", [](MapContext& m) { m.AreaWords[5] = 3; }},
-      {"more records than counted", [](MapContext& m) { m.AreaCount[5] -= 1; }},
-      {"fewer records than counted", [](MapContext& m) { m.PolylineCount[5] += 1; }},
-      {"coverage count too small", [](MapContext& m) { m.CoverageCount[5] = 0; }},
-      {"coverage count too large", [](MapContext& m) { m.CoverageCount[5] = 3; }},
-      {"coverage list missing", [](MapContext& m) { m.Coverage[5].reset(); }},
-      {"labels missing", [](MapContext& m) { m.AreaLabels[5].reset(); }},
-      {"display records missing", [](MapContext& m) { m.PolylineDisplay[5].reset(); }},
-      {"stream missing", [](MapContext& m) { m.PolylineStream[5].reset(); }},
-      {"negative word count", [](MapContext& m) { m.AreaWords[5] = -7; }},
+      {"negative vertex count", [](MapContext& m) { m.AreaStream[5][1] = -1; }, Refusal::kNegativeVertexCount},
+      {"vertex count past the stream", [](MapContext& m) { m.AreaStream[5][1] = 1000000000; },
+       Refusal::kRecordOverrunsStream},
+      {"stream shorter than its records", [](MapContext& m) { m.AreaWords[5] -= 1; }, Refusal::kRecordOverrunsStream},
+      {"header cut short", [](MapContext& m) { m.AreaWords[5] = 3; }, Refusal::kRecordOverrunsStream},
+      {"more records than counted", [](MapContext& m) { m.AreaCount[5] -= 1; }, Refusal::kMoreRecordsThanCount},
+      {"fewer records than counted", [](MapContext& m) { m.PolylineCount[5] += 1; }, Refusal::kFewerRecordsThanCount},
+      {"coverage count too small", [](MapContext& m) { m.CoverageCount[5] = 0; }, Refusal::kCoverageCountDiffers},
+      {"coverage count too large", [](MapContext& m) { m.CoverageCount[5] = 3; }, Refusal::kCoverageCountDiffers},
+      {"coverage list missing", [](MapContext& m) { m.Coverage[5].reset(); }, Refusal::kMissingArray},
+      {"labels missing", [](MapContext& m) { m.AreaLabels[5].reset(); }, Refusal::kMissingArray},
+      {"display records missing", [](MapContext& m) { m.PolylineDisplay[5].reset(); }, Refusal::kMissingArray},
+      {"stream missing", [](MapContext& m) { m.PolylineStream[5].reset(); }, Refusal::kMissingArray},
+      {"negative word count", [](MapContext& m) { m.AreaWords[5] = -7; }, Refusal::kStreamDoesNotWalkOut},
   };
   testing::MapBuilder builder;
   AddAreas(builder, 5, {{0x9, {1, 1, 2, 2, 3, 1}, "pier"}, {0x4b, {1, 1, 2, 2}, "cover"}, {0x70, {1, 1}, "black"}});
@@ -249,12 +252,25 @@ TEST_F(SortByPriorityTest, DamagedStreamsAreRefusedWithoutChange) {
     const int32_t lineCount = map.PolylineCount[5];
     const int32_t coverageCount = map.CoverageCount[5];
     const std::vector<int32_t> stream(map.AreaStream[5].get(), map.AreaStream[5].get() + 33);
-    EXPECT_FALSE(SortByPriority(map)) << c.what;
+    EXPECT_EQ(SortByPriority(map).refusal, c.why) << c.what;
     EXPECT_EQ(map.AreaWords[5], areaWords) << c.what;
     EXPECT_EQ(map.PolylineCount[5], lineCount) << c.what;
     EXPECT_EQ(map.CoverageCount[5], coverageCount) << c.what;
     EXPECT_EQ(std::vector<int32_t>(map.AreaStream[5].get(), map.AreaStream[5].get() + 33), stream) << c.what;
   }
+}
+
+// The detail polygon and POI streams keep their order, so they are not
+// checked before the sort; the closing walk of the display records finds
+// their damage, once the sorted streams are in place.
+TEST_F(SortByPriorityTest, DamageOutsideTheSortedStreamsIsReportedAfterTheSort) {
+  testing::MapBuilder builder;
+  AddAreas(builder, 2, {{0x9, {1, 1, 2, 2}, "pier"}, {0x70, {1, 1}, "black"}});
+  builder.Poi(2, 0x2a00, 7, 7).Levels(0, 2);
+  const std::unique_ptr<MapContext> map = builder.Build(testing::DisplayRecords::kAsGiven);
+  map->PoiWords[2] = 5;  // less than one 9-word record
+  EXPECT_EQ(SortByPriority(*map).refusal, Refusal::kRecordOverrunsStream);
+  EXPECT_EQ(LabelsOf(Areas(*map, 2)), (std::vector<std::string>{"black", "pier"}));
 }
 
 // What a re-sort may change, level by level: streams with their labels,

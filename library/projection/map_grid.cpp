@@ -73,4 +73,14 @@ int32_t UnitsPerDegreeOfBox(double width, double height) {
   return TruncToGrid(static_cast<double>(kLargestUnitsPerDegree) / larger);
 }
 
+int32_t UnitsPerDegreeOfBox(const GeoBox& box, double cosine, double mercatorFactor) {
+  const double width = (box.east - box.west) * cosine;
+  double height = box.north - box.south;
+  const double mercator = mercatorFactor * (MercatorY(box.north) - MercatorY(box.south));
+  // Takes the Mercator extent only when it is strictly larger: NaN and an
+  // equal extent (of either sign of zero) keep the plain height.
+  if (mercator > height) height = mercator;
+  return UnitsPerDegreeOfBox(width, height);
+}
+
 }  // namespace brinvel

@@ -78,10 +78,26 @@ void GeoToGridExact(double lon, double lat, const TargetGrid& onto, double* x, d
 // West, North and the NorthOrdinate and MercatorCos derived from them.
 void GridToGeo(const MapContext& map, double x, double y, double* lon, double* lat);
 
-// The grid scale of a box: the largest units per degree divided by the
-// larger of the width (times the centre cosine) and the height (the larger
-// of the plain and the Mercator extent), truncated; kLargestUnitsPerDegree
-// when neither exceeds one degree.
+// The grid scale of a box's extent: the largest units per degree divided by
+// the larger of the width (times the centre cosine) and the height (the
+// larger of the plain and the Mercator extent), truncated;
+// kLargestUnitsPerDegree when neither exceeds one degree.
 int32_t UnitsPerDegreeOfBox(double width, double height);
+
+// A box in degrees.
+struct GeoBox {
+  double west = 0.0;
+  double south = 0.0;
+  double east = 0.0;
+  double north = 0.0;
+};
+
+// The grid scale of a box measured with a longitude scale: the width is
+// (east - west) x cosine, the height the larger of north - south and
+// mercatorFactor x (MercatorY(north) - MercatorY(south)), whatever the
+// projection. The cosine and its Mercator factor (cosine x 180/pi) are the
+// caller's: the text reader and the merge each form them in their own
+// precision, and every grid they stored depends on the last bits of both.
+int32_t UnitsPerDegreeOfBox(const GeoBox& box, double cosine, double mercatorFactor);
 
 }  // namespace brinvel

@@ -4,6 +4,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 #include <limits>
 
@@ -63,6 +64,80 @@ TEST(UnitsPerDegreeOfBox, LargerExtentDividesTheInt32LimitTruncated) {
       {0.5, 2.0, 1073741823}, {3.0, 3.0, 715827882},  {1.5, 1.2, 1431655764}, {0.0, 0.0, 2147483647},
   };
   for (const Case& c : cases) EXPECT_EQ(UnitsPerDegreeOfBox(c.width, c.height), c.k) << c.width << " " << c.height;
+}
+
+// The grid scale step as the text reader's scan pass and the merge each
+// wrote it before they shared UnitsPerDegreeOfBox(box, cosine, factor): the
+// scan pass with the map's centre cosine and Mercator factor in extended
+// precision, the merge with both in double and std::max.
+int32_t ScanPassScale(const GeoBox& box) {
+  MapContext map;
+  map.West = box.west, map.South = box.south, map.East = box.east, map.North = box.north;
+  map.CentreLat = (map.North + map.South) * 0.5;
+  map.UnitsPerDegree = 0;
+  UpdateScaleParameters(map);
+  const double width = (map.East - map.West) * map.CentreCos;
+  double height = map.North - map.South;
+  const double mercator = map.MercatorCos * (MercatorY(map.North) - MercatorY(map.South));
+  if (mercator > height) height = mercator;
+  return UnitsPerDegreeOfBox(width, height);
+}
+
+int32_t MergeScale(const GeoBox& box) {
+  const double cosine = std::cos((box.north + box.south) * (kPi / 360.0));
+  const double width = (box.east - box.west) * cosine;
+  const double height = std::max(box.north - box.south,
+                                 cosine * (180.0 / kPi) * (MercatorY(box.north) - MercatorY(box.south)));
+  return UnitsPerDegreeOfBox(width, height);
+}
+
+// Every stored grid depends on k to the unit, so the shared step must give
+// each caller exactly what its own formula gave. The last rows are boxes on
+// which the two callers' cosines, or the two precisions of the Mercator
+// factor, part by one unit of k: the step must take both from its caller.
+TEST(UnitsPerDegreeOfBox, SharedStepKeepsEachCallersScale) {
+  enum Parts { kSame, kByCosine, kByFactor };
+  struct Case {
+    const char* what;
+    GeoBox box;
+    Parts parts;
+  };
+  const Case cases[] = {
+      {"tiny", {37.61, 55.75, 37.6100001, 55.7500001}, kSame},
+      {"one degree each way", {10.0, 50.0, 11.0, 51.0}, kSame},
+      {"one degree on the equator", {0.0, -0.5, 1.0, 0.5}, kSame},
+      {"a point", {20.0, 60.0, 20.0, 60.0}, kSame},
+      {"Mercator decides", {10.0, 70.0, 10.1, 71.0}, kSame},
+      {"near the north pole", {-20.0, 88.0, 40.0, 89.9}, kSame},
+      {"near the south pole", {100.0, -89.9, 101.0, -85.0}, kSame},
+      {"across the date line", {-179.9, -10.0, 179.9, 10.0}, kSame},
+      {"the whole earth", {-180.0, -89.9, 180.0, 89.9}, kSame},
+      {"the width, by cosine", {0.0, 42.75, 29.363133628032621, 43.25}, kByCosine},
+      {"the height, by cosine", {0.0, 41.25, 0.5, 44.500000007598246}, kByCosine},
+      {"the height, by factor", {0.0, 40.875, 0.5, 44.375000009145673}, kByFactor},
+  };
+  for (const Case& c : cases) {
+    MapContext map;
+    map.CentreLat = (c.box.north + c.box.south) * 0.5;
+    UpdateScaleParameters(map);
+    const int32_t scan = UnitsPerDegreeOfBox(c.box, map.CentreCos, map.MercatorCos);
+    EXPECT_EQ(scan, ScanPassScale(c.box)) << c.what;
+    const double cosine = std::cos((c.box.north + c.box.south) * (kPi / 360.0));
+    const int32_t merge = UnitsPerDegreeOfBox(c.box, cosine, cosine * (180.0 / kPi));
+    EXPECT_EQ(merge, MergeScale(c.box)) << c.what;
+
+    switch (c.parts) {
+      case kSame:
+        EXPECT_EQ(scan, merge) << c.what;
+        break;
+      case kByCosine:
+        EXPECT_NE(scan, merge) << c.what;
+        break;
+      case kByFactor:  // the scan pass's cosine with a factor formed in double
+        EXPECT_NE(UnitsPerDegreeOfBox(c.box, map.CentreCos, map.CentreCos * (180.0 / kPi)), scan) << c.what;
+        break;
+    }
+  }
 }
 
 TEST(MercatorY, MatchesTheOrdinateOfTheSphere) {

@@ -32,12 +32,15 @@ double ExtendedRadians(double degrees) {
 
 }  // namespace
 
-void UpdateScaleParameters(MapContext& map, double cosineOverride) {
+void UpdateScaleParameters(MapContext& map) {
+  UpdateScaleParametersWithCosine(map, std::cos(ExtendedRadians(map.CentreLat)));
+}
+
+void UpdateScaleParametersWithCosine(MapContext& map, double cosine) {
   const long double k = map.UnitsPerDegree;
   map.BaseScale = static_cast<double>(k * kTenMillionth * kScaleFactor);
   map.ThresholdUnit = static_cast<double>(kOneOverScaleFactor * map.BaseScale);
-  map.CentreCos = std::cos(ExtendedRadians(map.CentreLat));
-  if (!(cosineOverride > 1.0)) map.CentreCos = cosineOverride;
+  map.CentreCos = cosine;
   map.UnitsPerDegreeX = map.UnitsPerDegree * map.CentreCos;
   map.UnitsPerMetre = static_cast<double>(kOneOverPi * map.BaseScale);
   const double northRadians = ExtendedRadians(map.North);

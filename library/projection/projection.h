@@ -20,13 +20,12 @@ inline bool IsValidGeoPoint(double lon, double lat) {
   return lat > -90.0 && lat < 90.0 && lon >= -180.0 && lon <= 180.0;
 }
 
-// The cosine argument of UpdateScaleParameters that keeps the cosine of the
-// centre latitude: a value above 1 is no cosine.
-inline constexpr double kCosineFromCentre = 2.0;
-
-// Derives the scale parameters from k, the box and the centre; a
-// cosineOverride of at most 1 replaces the cosine of the centre latitude.
-void UpdateScaleParameters(MapContext& map, double cosineOverride);
+// Derives the scale parameters from k, the box and the cosine of the centre
+// latitude, which becomes the map's CentreCos.
+void UpdateScaleParameters(MapContext& map);
+// The same with a longitude scale that another box decided (the grid a map
+// was re-projected onto): cosine becomes CentreCos as given.
+void UpdateScaleParametersWithCosine(MapContext& map, double cosine);
 void ComputeZoomThresholds(MapContext& map);
 
 // Worker of the SetGetTypeProjections export.

@@ -64,24 +64,31 @@ TEST(ScaleParameters, ThresholdsTruncateTheExtendedProduct) {
   }
 }
 
-TEST(ScaleParameters, CosineOverrideAppliesUpToOne) {
+// The map's centre cosine, or a cosine given in its place (any value is
+// taken as given); every cosine-derived field follows the one in force.
+TEST(ScaleParameters, CosineOfTheCentreOrTheOneGiven) {
   struct Case {
-    double override;
+    bool given;
+    double cosine;
     double expectedCos;
   };
   const double computed = std::cos(50.0 * M_PI / 180.0);
-  const Case cases[] = {{kCosineFromCentre, computed}, {1.0000001, computed}, {1.0, 1.0}, {0.25, 0.25}, {-0.5, -0.5}};
+  const Case cases[] = {{false, 0.0, computed}, {true, 1.0, 1.0}, {true, 0.25, 0.25}, {true, -0.5, -0.5}};
   for (const Case& c : cases) {
     MapContext map;
     map.UnitsPerDegree = 1000;
     map.CentreLat = 50.0;
     map.North = 51.0;
-    UpdateScaleParameters(map, c.override);
-    EXPECT_NEAR(map.CentreCos, c.expectedCos, 1e-15) << c.override;
-    EXPECT_NEAR(map.UnitsPerDegreeX, 1000 * c.expectedCos, 1e-12) << c.override;
-    EXPECT_NEAR(map.MercatorCos, c.expectedCos * 180.0 / M_PI, 1e-13) << c.override;
-    EXPECT_NEAR(map.MercatorUnits, 1000 * c.expectedCos * 180.0 / M_PI, 1e-10) << c.override;
-    EXPECT_NEAR(map.NorthOrdinate, ReferenceMercator(51.0), 1e-14) << c.override;
+    if (c.given) {
+      UpdateScaleParametersWithCosine(map, c.cosine);
+    } else {
+      UpdateScaleParameters(map);
+    }
+    EXPECT_NEAR(map.CentreCos, c.expectedCos, 1e-15) << c.cosine;
+    EXPECT_NEAR(map.UnitsPerDegreeX, 1000 * c.expectedCos, 1e-12) << c.cosine;
+    EXPECT_NEAR(map.MercatorCos, c.expectedCos * 180.0 / M_PI, 1e-13) << c.cosine;
+    EXPECT_NEAR(map.MercatorUnits, 1000 * c.expectedCos * 180.0 / M_PI, 1e-10) << c.cosine;
+    EXPECT_NEAR(map.NorthOrdinate, ReferenceMercator(51.0), 1e-14) << c.cosine;
   }
 }
 
@@ -94,7 +101,7 @@ TEST(ScaleParameters, ComputedWhateverTheProjectionAndViewUntouchedByUpdate) {
   map.UnitsPerPixel = 3.0;
   map.OriginX = 12;
   map.Zoom = 4.0;
-  UpdateScaleParameters(map, kCosineFromCentre);
+  UpdateScaleParameters(map);
   EXPECT_NEAR(map.NorthOrdinate, ReferenceMercator(11.0), 1e-14);
   EXPECT_EQ(map.UnitsPerPixel, 3.0);
   EXPECT_EQ(map.OriginX, 12);

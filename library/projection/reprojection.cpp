@@ -55,7 +55,7 @@ void ReprojectMap(MapContext& map, const MapGrid& newGrid) {
   }
   map.Projection = newGrid.projection;
   map.UnitsPerDegree = newGrid.k;
-  UpdateScaleParameters(map, newGrid.cosine);
+  UpdateScaleParametersWithCosine(map, newGrid.cosine);
   ComputeZoomThresholds(map);
 }
 

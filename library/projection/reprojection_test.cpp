@@ -51,7 +51,7 @@ std::unique_ptr<MapContext> BuildMap(uint8_t projection, const std::vector<Level
   map->West = 37.0, map->East = 38.0, map->South = 55.0, map->North = 56.0;
   map->CentreLon = 37.5, map->CentreLat = 55.5;
   map->Projection = projection;
-  UpdateScaleParameters(*map, kCosineFromCentre);
+  UpdateScaleParameters(*map);
   ComputeZoomThresholds(*map);
   return map;
 }
@@ -177,7 +177,7 @@ TEST(ReprojectMap, PointsLandOnTheNewGrid) {
     map.UnitsPerDegree = 1000;
     map.West = 20.0, map.North = 60.0, map.South = 59.0, map.East = 22.0;
     map.CentreLat = 59.5, map.CentreLon = 21.0;
-    UpdateScaleParameters(map, 1.0);
+    UpdateScaleParametersWithCosine(map, 1.0);
 
     ReprojectMap(map, {.k = c.newK,
                        .cosine = c.newCos,

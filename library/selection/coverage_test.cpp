@@ -73,7 +73,7 @@ TEST(PointInsideCoverage, MercatorMapsUseTheMercatorOrdinate) {
     map->North = 60.0;
     map->CentreLat = 50.0;
     map->UnitsPerDegree = 1000;
-    UpdateScaleParameters(*map, kCosineFromCentre);
+    UpdateScaleParameters(*map);
     map->Projection = projection;
     map->UnitsPerPixel = 1.0;
     return map;

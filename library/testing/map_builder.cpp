@@ -175,7 +175,7 @@ void MapBuilder::SetGrid(MapContext& map, int32_t k, double west, double north, 
   map.CentreLon = (west + east) / 2;
   map.CentreLat = (north + south) / 2;
   map.Projection = projection;
-  UpdateScaleParameters(map, kCosineFromCentre);
+  UpdateScaleParameters(map);
   ComputeZoomThresholds(map);
 }
 

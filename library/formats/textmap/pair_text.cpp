@@ -111,25 +111,14 @@ bool PlainLineBox(std::string_view value, PairLayout& layout, LineBox* box) {
 
 }  // namespace
 
-int32_t ParseDataBounds(std::string_view value, PairLayout& layout, bool* first, double* south, double* west,
-                        double* north, double* east) {
+int32_t ParseDataBounds(std::string_view value, PairLayout& layout, ScanBox& box) {
   LineBox line;
   if (!PlainLineBox(value, layout, &line)) {
     line = LineBox{};
     ForEachValidPair(value, layout, [&](double latitude, double longitude) { line.Add(latitude, longitude); });
   }
   if (line.count == 0) return 0;
-  if (*first) {
-    *south = line.south;
-    *north = line.north;
-    *west = line.west;
-    *east = line.east;
-    *first = false;
-  }
-  if (line.west < *west) *west = line.west;
-  if (line.east > *east) *east = line.east;
-  if (line.south < *south) *south = line.south;
-  if (line.north > *north) *north = line.north;
+  box.Add(ScanBox{.first = false, .south = line.south, .west = line.west, .north = line.north, .east = line.east});
   return line.count;
 }
 

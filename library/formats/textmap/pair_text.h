@@ -8,6 +8,7 @@
 #include <string_view>
 
 #include "formats/textmap/pair_layout.h"
+#include "formats/textmap/scan_box.h"
 #include "formats/textmap/scanf_numbers.h"
 #include "projection/projection.h"
 
@@ -169,10 +170,8 @@ void ForEachValidPair(std::string_view value, VertexFn&& vertex) {
 }
 
 // Walks one coordinate-pair list: returns the number of valid pairs, and
-// each widens the running box. While first is set, the first valid pair sets
-// all four bounds and clears it.
-// layout is as for ForEachValidPair.
-int32_t ParseDataBounds(std::string_view value, PairLayout& layout, bool* first, double* south, double* west,
-                        double* north, double* east);
+// each widens box (the first valid pair of a box that has none sets all four
+// bounds). layout is as for ForEachValidPair.
+int32_t ParseDataBounds(std::string_view value, PairLayout& layout, ScanBox& box);
 
 }  // namespace brinvel

@@ -200,36 +200,34 @@ TEST(PairSplittingTest, PlainlyWrittenLinesReadLikeTheReference) {
     }
 
     const ReferenceBox box = BoxOf(want);
-    bool first = true;
-    double south = 0, west = 0, north = 0, east = 0;
-    ASSERT_EQ(ParseDataBounds(value, bounds_layout, &first, &south, &west, &north, &east), box.count) << line;
+    ScanBox bounds;
+    ASSERT_EQ(ParseDataBounds(value, bounds_layout, bounds), box.count) << line;
     if (box.count == 0) continue;
-    EXPECT_TRUE(SameBits(south, box.south) && SameBits(west, box.west) && SameBits(north, box.north) &&
-                SameBits(east, box.east))
+    EXPECT_TRUE(SameBits(bounds.south, box.south) && SameBits(bounds.west, box.west) &&
+                SameBits(bounds.north, box.north) && SameBits(bounds.east, box.east))
         << line;
   }
 }
 
 TEST(ParseDataBoundsTest, FirstValidPairOfTheFileSetsTheBox) {
   PairLayout layout;
-  bool first = true;
-  double south = 99, west = 99, north = 99, east = 99;
-  EXPECT_EQ(ParseDataBounds("(x,y)", layout, &first, &south, &west, &north, &east), 0);
-  EXPECT_TRUE(first);
-  EXPECT_EQ(south, 99);  // untouched until a valid pair
+  ScanBox box{.first = true, .south = 99, .west = 99, .north = 99, .east = 99};
+  EXPECT_EQ(ParseDataBounds("(x,y)", layout, box), 0);
+  EXPECT_TRUE(box.first);
+  EXPECT_EQ(box.south, 99);  // untouched until a valid pair
 
-  EXPECT_EQ(ParseDataBounds("(55.75,37.61),(55.70,37.70)", layout, &first, &south, &west, &north, &east), 2);
-  EXPECT_FALSE(first);
-  EXPECT_EQ(south, 55.70);
-  EXPECT_EQ(north, 55.75);
-  EXPECT_EQ(west, 37.61);
-  EXPECT_EQ(east, 37.70);
+  EXPECT_EQ(ParseDataBounds("(55.75,37.61),(55.70,37.70)", layout, box), 2);
+  EXPECT_FALSE(box.first);
+  EXPECT_EQ(box.south, 55.70);
+  EXPECT_EQ(box.north, 55.75);
+  EXPECT_EQ(box.west, 37.61);
+  EXPECT_EQ(box.east, 37.70);
 
-  EXPECT_EQ(ParseDataBounds("(10,-5)", layout, &first, &south, &west, &north, &east), 1);
-  EXPECT_EQ(south, 10);
-  EXPECT_EQ(west, -5);
-  EXPECT_EQ(north, 55.75);
-  EXPECT_EQ(east, 37.70);
+  EXPECT_EQ(ParseDataBounds("(10,-5)", layout, box), 1);
+  EXPECT_EQ(box.south, 10);
+  EXPECT_EQ(box.west, -5);
+  EXPECT_EQ(box.north, 55.75);
+  EXPECT_EQ(box.east, 37.70);
 }
 
 }  // namespace

@@ -17,18 +17,6 @@ constexpr int32_t kNoLowestLevel = 100;
 
 }  // namespace
 
-void ScanBox::Add(const ScanBox& later) {
-  if (later.first) return;
-  if (first) {
-    *this = later;
-    return;
-  }
-  if (later.west < west) west = later.west;
-  if (later.east > east) east = later.east;
-  if (later.south < south) south = later.south;
-  if (later.north > north) north = later.north;
-}
-
 void ScanCounter::HeaderName(std::string_view value) { map_.Name.assign(value); }
 void ScanCounter::HeaderCopyright(std::string_view value) { map_.Copyright.assign(value); }
 
@@ -55,7 +43,7 @@ void ScanCounter::DataLine(SectionKind kind, int level, int32_t type, std::strin
   map_.LowestLevel = std::min(map_.LowestLevel, level);
   map_.HighestLevel = std::max(map_.HighestLevel, level);
   map_.LongestDataLine = std::max(map_.LongestDataLine, static_cast<int32_t>(value.size()));
-  const int32_t n = ParseDataBounds(value, layout_, &box_.first, &box_.south, &box_.west, &box_.north, &box_.east);
+  const int32_t n = ParseDataBounds(value, layout_, box_);
   if (n == 0) return;  // no vertex, no object
   map_.MaxVertexCount = std::max(map_.MaxVertexCount, n);
   const int32_t words = 2 * n + kRecordHeaderWords;
@@ -149,17 +137,15 @@ void FinishScan(MapContext& map, const ScanBox& box, TextMapBuckets& buckets) {
   map.South = box.south;
   map.CentreLon = (map.East + map.West) * 0.5;
   map.CentreLat = (map.North + map.South) * 0.5;
-  // The scale parameters give the centre cosine and its Mercator factor;
-  // they are computed again below once the grid scale is known, so the box
-  // is measured with the very cosine that the grid uses.
+  // The scale parameters give the centre cosine and its Mercator factor,
+  // both formed in extended precision; they are computed again below once
+  // the grid scale is known, so the box is measured with the very cosine
+  // that the grid uses.
   map.UnitsPerDegree = 0;
-  UpdateScaleParameters(map, kCosineFromCentre);
-  const double width = (map.East - map.West) * map.CentreCos;
-  double height = map.North - map.South;
-  const double mercator = map.MercatorCos * (MercatorY(map.North) - MercatorY(map.South));
-  if (mercator > height) height = mercator;
-  map.UnitsPerDegree = UnitsPerDegreeOfBox(width, height);
-  UpdateScaleParameters(map, kCosineFromCentre);
+  UpdateScaleParameters(map);
+  const GeoBox extent{.west = map.West, .south = map.South, .east = map.East, .north = map.North};
+  map.UnitsPerDegree = UnitsPerDegreeOfBox(extent, map.CentreCos, map.MercatorCos);
+  UpdateScaleParameters(map);
 
   PriorityPrefixSums(buckets.polygonTables, buckets.polygonCount);
   PriorityPrefixSums(buckets.polylineTables, buckets.polylineCount);

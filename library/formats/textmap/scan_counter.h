@@ -10,22 +10,12 @@
 
 #include "context/map_context.h"
 #include "formats/textmap/pair_layout.h"
+#include "formats/textmap/scan_box.h"
 #include "formats/textmap/text_map_buckets.h"
 #include "formats/textmap/text_parts.h"
 #include "formats/textmap/text_scanner.h"
 
 namespace brinvel {
-
-// The box of the valid pairs met so far; a map without any valid pair keeps
-// it at 0.
-struct ScanBox {
-  bool first = true;  // no valid pair yet
-  double south = 0.0, west = 0.0, north = 0.0, east = 0.0;
-
-  // Widens the box by the box of pairs met after these, as if they were met
-  // one by one: an equal bound keeps the one met first.
-  void Add(const ScanBox& later);
-};
 
 class ScanCounter {
  public:

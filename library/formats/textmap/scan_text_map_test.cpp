@@ -210,6 +210,13 @@ TEST(ScanBoxTest, MercatorExtentCanDecideTheScale) {
   EXPECT_GT(map->UnitsPerDegree, 2147483647 / 2);
 }
 
+TEST(ScanBoxTest, ScaleTakesTheCentreCosineInExtendedPrecision) {
+  // The merge, whose cosine is formed in double, gives this box 100000000.
+  auto map = LoadText("[POLYLINE]\nData0=(42.75,0),(43.25,29.363133628032621)\n[END]\n");
+  ASSERT_EQ(map->East, 29.363133628032621);
+  EXPECT_EQ(map->UnitsPerDegree, 99999999);
+}
+
 // A pair that is no point on the earth is no vertex in either pass and does
 // not widen the box: a latitude beyond a pole would turn the centre cosine
 // negative and mirror the grid, a huge one or a pole would make the grid's

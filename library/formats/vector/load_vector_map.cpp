@@ -220,7 +220,7 @@ Status LoadFromCursor(MapContext& map, ImageCursor& cursor, int32_t size) {
   if (Status counts = AcceptLevelCounts(map, size); !counts) return counts;
   if (Status grid = CheckGrid(map); !grid) return grid;
 
-  UpdateScaleParameters(map, kCosineFromCentre);
+  UpdateScaleParameters(map);
 
   Status read = ReadStringBlock(cursor, map.Name);
   if (read) read = ReadStringBlock(cursor, map.Copyright);
