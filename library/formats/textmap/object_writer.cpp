@@ -76,7 +76,7 @@ bool ObjectWriter::Reserve(ObjectCategory category, int level, int bucket, int32
     return false;
   }
   const CategoryLevel objects = CategoryAt(map_, category, level);
-  place->record = objects.stream.get() + offset;
+  place->record = std::span<int32_t>(objects.stream.get() + offset, static_cast<size_t>(words));
   place->display = &objects.display[index];
   place->label = &objects.labels[index];
   place->description = objects.descriptions != nullptr ? &(*objects.descriptions)[index] : nullptr;

@@ -5,6 +5,7 @@
 #include <cstdint>
 #include <cstddef>
 #include <memory>
+#include <span>
 
 #include "context/map_context.h"
 #include "context/object_category.h"
@@ -21,7 +22,7 @@ namespace brinvel {
 // for a detail polygon, its description. offset is the record's first word
 // in its stream, where a coverage entry points.
 struct ObjectPlace {
-  int32_t* record;
+  std::span<int32_t> record;
   DisplayRecord* display;
   RcString* label;
   RcString* description;  // none unless the category keeps descriptions

@@ -5,6 +5,7 @@
 #include <algorithm>
 #include <functional>
 #include <memory>
+#include <span>
 #include <vector>
 
 #include "context/object_category.h"
@@ -67,8 +68,8 @@ class ObjectPass {
 
 const RcString ObjectPass::kNoDescription;
 
-void WriteRecord(int32_t* record, int32_t type, int32_t count, const int32_t box[4], const int32_t* points,
-                 int32_t pointCount) {
+void WriteRecord(std::span<int32_t> record, int32_t type, int32_t count, const int32_t box[4],
+                 const int32_t* points, int32_t pointCount) {
   record[kWordType] = type;
   record[kWordCount] = count;
   record[kWordReserved] = 0;
@@ -76,7 +77,7 @@ void WriteRecord(int32_t* record, int32_t type, int32_t count, const int32_t box
   record[kWordMinY] = box[1];
   record[kWordMaxX] = box[2];
   record[kWordMaxY] = box[3];
-  std::copy(points, points + 2 * pointCount, record + kWordVertices);
+  std::copy(points, points + 2 * pointCount, record.data() + kWordVertices);
 }
 
 // The map records its longest data line with the margin that the format's

@@ -46,9 +46,10 @@ std::optional<Status> LoadTextMapObjectParts(MapContext& map, const TextSource& 
 
 // Turns one DataN=/OriginN= value, which starts at byte offset of the text,
 // into one object of the kind at the level, with the section's type, label
-// and (for polygons) description. False when the value holds no valid pair
-// (nothing is written) or the object was refused. layout carries the
-// layout of the pairs read last from one line to the next.
+// and (for polygons) description, written into the place writer hands out
+// in its room. False when the value holds no valid pair (nothing is
+// written) or the object was refused. layout carries the layout of the
+// pairs read last from one line to the next.
 bool ParseObjectData(ObjectWriter& writer, std::string_view value, PairLayout& layout, ObjectKind kind, int level,
                      const RcString& description, const RcString& label, int32_t type, size_t offset);
 
