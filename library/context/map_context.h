@@ -129,9 +129,11 @@ struct MapContext {
   std::unique_ptr<TCustomImageList> PoiIcons;
   uint8_t Projection = 0;
 
-  // Findings of the text map scan pass handed to its object pass. Nothing
+  // Findings of the text map scan pass handed to its object pass, which
+  // sizes its room for one line's grid points from MaxVertexCount. Nothing
   // reads LongestDataLine: values are cut in place and no line buffer is
-  // sized from it; it stays as the map's record of its longest data line.
+  // sized from it; it stays as the map's record of its longest data line,
+  // which a loaded text map holds plus the object pass's margin of 10.
   int32_t LongestDataLine = 0;
   int32_t MaxVertexCount = 0;
 

@@ -36,6 +36,7 @@ const char* RefusalName(Refusal refusal) {
     case Refusal::kObjectBeyondReservation: return "ObjectBeyondReservation";
     case Refusal::kCoverageBeyondReservation: return "CoverageBeyondReservation";
     case Refusal::kReservationNotFilled: return "ReservationNotFilled";
+    case Refusal::kNoMapText: return "NoMapText";
     case Refusal::kEmptyPath: return "EmptyPath";
     case Refusal::kPathTooLong: return "PathTooLong";
     case Refusal::kTargetNotReplaceable: return "TargetNotReplaceable";

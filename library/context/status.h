@@ -48,6 +48,8 @@ enum class Refusal : uint8_t {
   kObjectBeyondReservation,    // no reserved words or index left for the object
   kCoverageBeyondReservation,  // no reserved coverage entry left
   kReservationNotFilled,       // reserved room left unwritten: the text changed between the passes
+  // The text map reader, of a text as a whole.
+  kNoMapText,  // neither the header section nor any object: the text is no map
 
   // Writing a file.
   kEmptyPath,              // no file name to write to

@@ -227,6 +227,36 @@ TEST(ExportsTest, UnreadableFileGivesNoHandleAndLeavesTheOutputs) {
   EXPECT_EQ(projection, 7);
 }
 
+// A .mp file that holds no map (neither header nor object) is not opened as
+// an empty map, which would then be saved as one; a header alone is a map.
+TEST(ExportsTest, AFileThatIsNoMapGivesNoHandle) {
+  const brinvel::testing::TempFolder dir("nomap");
+  std::string noise;
+  for (int i = 0; i < 5000; ++i) noise += static_cast<char>((i * 7919 + i / 13) & 0xff);
+  const struct {
+    std::string text;
+    bool opens;
+  } cases[] = {
+      {"", false},
+      {noise, false},
+      {"[POLYLINE]\nData0=(x,y)\n[END]\n", false},
+      {"[IMG ID]\nName=empty\n[END-IMG ID]\n", true},
+  };
+  for (const auto& c : cases) {
+    const std::string path = (dir / "map.mp").string();
+    std::ofstream(path, std::ios::binary | std::ios::trunc) << c.text;
+    char name[1024] = "kept", copyright[1024] = "kept";
+    double west = 1, south = 2, east = 3, north = 4;
+    int32_t lowest = 5, highest = 6;
+    uint8_t projection = 7;
+    BrinvelHandle map =
+        CreateMap(path.c_str(), name, copyright, &west, &south, &east, &north, &lowest, &highest, &projection);
+    EXPECT_EQ(map != nullptr, c.opens) << c.text.substr(0, 20);
+    EXPECT_STREQ(name, c.opens ? "empty" : "kept");
+    CloseMapHandle(map);
+  }
+}
+
 // A text map whose header declares a level count far outside the ten
 // levels: Level0=24 (scale 120) and Level1=22 (scale 500), one POI on each.
 std::string HugeLevelCountMap(const std::string& levels) {

@@ -65,8 +65,9 @@ typedef void (*BrinvelProgressCode)(void* object, void* sender);
  * atlas folder and its numbered extension files, and fills the nine outputs
  * (name and copyright: 1024-byte buffers); an output left null is not
  * written. Returns 0, writing no output, for a null path, when the file
- * cannot be read, its extension is not read by the library, or the reader
- * fails; a file that its reader rejects also beeps. */
+ * cannot be read, its extension is not read by the library, the reader
+ * fails, or a .mp file holds neither a map header nor any object (an empty
+ * or foreign file); a file that its reader rejects as damaged also beeps. */
 BRINVEL_EXPORT BrinvelHandle BRINVEL_CALL CreateMap(const char* path, char* name, char* copyright,
                                                     double* west, double* south, double* east,
                                                     double* north, int32_t* lowestLevel,

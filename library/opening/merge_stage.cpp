@@ -5,6 +5,7 @@
 #include <memory>
 #include <string>
 
+#include "context/status.h"
 #include "context/text_buffer.h"
 #include "opening/map_file.h"
 #include "opening/merge_maps.h"
@@ -90,8 +91,11 @@ MergeResult OpenAndMergeMap(const std::string& path, const MapContext& open) {
   uint8_t projection;
   const MapInfo discarded{name, copyright, &west, &south, &east, &north, &lowest, &highest, &projection};
   // The file's bytes are gone before the merge allocates.
-  const std::unique_ptr<MapContext> further = OpenMapFile(path, discarded);
-  if (!further) return {FurtherMap::kMissing, nullptr};
+  Status refused;
+  const std::unique_ptr<MapContext> further = OpenMapFile(path, discarded, &refused);
+  // A text file that holds no map text (empty, say) adds nothing, as a map
+  // without objects does: it is skipped, not taken for a missing file.
+  if (!further) return {refused.refusal == Refusal::kNoMapText ? FurtherMap::kEmpty : FurtherMap::kMissing, nullptr};
   // A map without objects adds nothing, and its box (left at 0 by the text
   // reader) would only widen the common box.
   if (!HoldsObjects(*further)) return {FurtherMap::kEmpty, nullptr};

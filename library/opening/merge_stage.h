@@ -13,7 +13,7 @@ namespace brinvel {
 // What became of one further map file.
 enum class FurtherMap {
   kMerged,   // merged into a new map
-  kEmpty,    // opened, but holds no object: nothing to merge
+  kEmpty,    // holds no object (or no map text at all): nothing to merge
   kMissing,  // cannot be read, yields no map, or cannot be merged
 };
 

@@ -289,6 +289,9 @@ TEST_F(MergeTest, FurtherMapsWithoutObjectsChangeNothing) {
       {"extension without a valid pair", "city_ext0.mp",
        header + "[POLYLINE]\nType=0x0\nData0=(x,y),(55.1)\n[END]\n[POI]\nData0=\n[END]\n",
        "city_ext1.mp", {"city", "follower"}},
+      // No map text at all: not opened, but skipped, not taken for missing.
+      {"extension without header and objects", "city_ext0.mp",
+       "notes\n[POLYLINE]\nType=0x0\nData0=(x,y)\n[END]\n", "city_ext1.mp", {"city", "follower"}},
       {"own-format extension", "city_ext0.lxv", header, "city_ext1.lxv", {"city", "follower"}},
       {"empty atlas map", "Atlas/city/empty.mp", "", "city_ext0.mp", {"city", "follower"}},
   };

@@ -77,7 +77,7 @@ std::unique_ptr<MapContext> FinishOpen(std::unique_ptr<MapContext> map, Status l
 // never whole. A file whose marker word says it is in the own format is
 // not parsed as text.
 std::unique_ptr<MapContext> OpenTextFile(const std::string& path, const std::string& extension,
-                                         const MapInfo& info) {
+                                         const MapInfo& info, Status& refused) {
   TextMapFile file;
   if (!file.Open(path)) return nullptr;
   if (ChooseReader(extension, file.Marker()) != Reader::TextMap) return nullptr;
@@ -85,19 +85,23 @@ std::unique_ptr<MapContext> OpenTextFile(const std::string& path, const std::str
   // A large map is walked in parts by several threads at once.
   const int threads = TextPassThreads();
   const Status loaded = LoadTextMap(*map, file, kTextWindowBytes, PartBytesFor(file.size(), threads), threads);
+  refused = loaded;
   // As with an own-format file: a failed read, by whichever reader of the
-  // file, opens nothing, silently.
-  if (loaded.refusal == Refusal::kReadFailed) return nullptr;
+  // file, opens nothing, silently. A file that holds no map text at all
+  // (empty, random bytes, another kind of text) is no damaged map either:
+  // like a name whose extension names no reader, it opens nothing silently.
+  if (loaded.refusal == Refusal::kReadFailed || loaded.refusal == Refusal::kNoMapText) return nullptr;
   return FinishOpen(std::move(map), loaded, info);
 }
 
 // An own-format file is read block by block straight into the map's
 // arrays: no image of the file is ever held.
-std::unique_ptr<MapContext> OpenVectorFile(const std::string& path, const MapInfo& info) {
+std::unique_ptr<MapContext> OpenVectorFile(const std::string& path, const MapInfo& info, Status& refused) {
   MapFile file;
   if (!file.Open(path)) return nullptr;
   auto map = NewMap();
   const Status loaded = LoadVectorMap(*map, file, static_cast<int32_t>(file.size()));
+  refused = loaded;
   // A read that fails is a file that cannot be read, which opens nothing
   // silently, as when the whole file is read first; a file cut while it is
   // read is refused by its reader.
@@ -107,18 +111,23 @@ std::unique_ptr<MapContext> OpenVectorFile(const std::string& path, const MapInf
 
 }  // namespace
 
-std::unique_ptr<MapContext> OpenMapFile(const std::string& path, const MapInfo& info) {
+std::unique_ptr<MapContext> OpenMapFile(const std::string& path, const MapInfo& info, Status* refused) {
+  Status why;
   const std::string extension = MapExtension(path);
+  std::unique_ptr<MapContext> map;
   // The marker matters only to a text-map name, which reads it from the file.
   switch (ChooseReader(extension, 0)) {
     case Reader::Vector:
-      return OpenVectorFile(path, info);
+      map = OpenVectorFile(path, info, why);
+      break;
     case Reader::TextMap:
-      return OpenTextFile(path, extension, info);
+      map = OpenTextFile(path, extension, info, why);
+      break;
     case Reader::None:
       break;
   }
-  return nullptr;
+  if (refused != nullptr) *refused = why;
+  return map;
 }
 
 void ReportMapInfo(MapContext& map, const MapInfo& info) noexcept {

@@ -10,6 +10,7 @@
 #include <cstdlib>
 #include <cstring>
 #include <filesystem>
+#include <random>
 #include <string>
 #include <utility>
 #include <vector>
@@ -102,7 +103,8 @@ TEST_F(OpenMapTest, ChoosesTheReaderByExtensionInEitherCase) {
 
 TEST_F(OpenMapTest, SmallTextMapsAreNotTestedForTheMarker) {
   // 40 bytes with the marker at offset 8: too short to carry it.
-  std::string small(40, ' ');
+  std::string small = "[IMG ID]            [END-IMG ID]";
+  small.resize(40, ' ');
   const uint32_t marker = 0x89ABCDEFu;
   std::memcpy(small.data() + 8, &marker, 4);
   Outputs out;
@@ -131,17 +133,56 @@ TEST_F(OpenMapTest, ARefusedOwnFormatFileBeepsOnceAndWritesNothing) {
 }
 
 TEST_F(OpenMapTest, EmptyFilesReachTheirReaderSafely) {
-  // The text reader accepts any text; the own-format reader refuses an
+  // An empty text is no map text, which opens nothing, silently (see
+  // ATextWithoutHeaderAndObjectsIsNoMap); the own-format reader refuses an
   // empty file, with a beep.
   testing::WriteBytes(dir_ / "empty.mp", {});
   Outputs out;
-  EXPECT_NE(CreateMap(dir_ / "empty.mp", out.info()), nullptr);
+  EXPECT_EQ(CreateMap(dir_ / "empty.mp", out.info()), nullptr);
   EXPECT_TRUE(beeps_.empty());
+  EXPECT_TRUE(out.Untouched());
   testing::WriteBytes(dir_ / "empty.lxv", {});
   Outputs untouched;
   EXPECT_EQ(CreateMap(dir_ / "empty.lxv", untouched.info()), nullptr);
   EXPECT_EQ(beeps_.size(), 1u);
   EXPECT_TRUE(untouched.Untouched());
+}
+
+// A file that is no map is not opened as an empty one: a text in which the
+// reader finds neither the header nor any object it places gives no map,
+// writes no output and does not beep, as a name whose extension names no
+// reader. A header alone, or objects alone, make a map.
+TEST_F(OpenMapTest, ATextWithoutHeaderAndObjectsIsNoMap) {
+  std::mt19937 random(20240607);
+  std::string noise(5000, '\0');
+  for (char& c : noise) c = static_cast<char>(random());
+  const struct {
+    const char* what;
+    std::string text;
+    bool opens;
+    int32_t objects;
+  } cases[] = {
+      {"0 bytes", "", false, 0},
+      {"5000 random bytes", noise, false, 0},
+      {"a text without header and objects", "Notes\r\nName=Not a map\r\n[RGN20]\r\nData0=(55.7,37.6)\r\n", false, 0},
+      {"sections without a valid pair, no header",
+       "[POLYLINE]\nType=0x1\nData0=(x,y),(55.1)\n[END]\n[POI]\nData0=\n[END]\n[RGN10]\nOrigin0=()\n[END-RGN10]\n",
+       false, 0},
+      {"a header only", "[IMG ID]\nName=Header\n[END-IMG ID]\n", true, 0},
+      {"a header without its end tag", "[IMG ID]\nName=Header\n", true, 0},
+      {"objects without a header", "[POI]\nData0=(55.75,37.61)\n[END]\n[POLYLINE]\nData1=(55.7,37.6),(55.8,37.7)\n",
+       true, 2},
+  };
+  for (const auto& c : cases) {
+    Outputs out;
+    const std::unique_ptr<MapContext> map = CreateMap(TextFile("t.mp", c.text), out.info());
+    EXPECT_EQ(map != nullptr, c.opens) << c.what;
+    EXPECT_EQ(out.Untouched(), !c.opens) << c.what;
+    if (map) {
+      EXPECT_EQ(map->PoiCount[0] + map->PolylineCount[1], c.objects) << c.what;
+    }
+  }
+  EXPECT_TRUE(beeps_.empty());
 }
 
 TEST_F(OpenMapTest, UnreadableFilesGiveNoMapAndNoBeep) {

@@ -5,6 +5,7 @@
 #include <gtest/gtest.h>
 
 #include <filesystem>
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -41,6 +42,18 @@ TEST(TextMapFileTest, ReadsEveryByteInOrderAndAgainAfterARestart) {
     EXPECT_EQ(ReadAll(file, room), bytes) << room;
   }
   EXPECT_FALSE(file.failed());
+
+  // A reader from an offset starts there, and restarts there.
+  const std::unique_ptr<TextSource> reader = file.ReaderFrom(1000);
+  const std::vector<unsigned char> rest(bytes.begin() + 1000, bytes.end());
+  for (int pass = 0; pass < 2; ++pass) {
+    std::vector<unsigned char> got(bytes.size());
+    size_t size = 0;
+    while (size_t n = reader->Read(got.data() + size, 4096)) size += n;
+    got.resize(size);
+    EXPECT_EQ(got, rest) << "pass " << pass;
+    reader->Restart();
+  }
 }
 
 // Another program changes the file while it is open: a file that grows is

@@ -13,11 +13,16 @@
 namespace brinvel {
 
 // Loads a text map image into a fresh map whose projection is set. What is
-// no map text is passed over, so any image loads, unless the object pass
-// refused an object for want of the room the scan pass reserved (both
-// passes find the same objects, so this is never seen): a refused object
-// may leave its room unwritten, and the map is refused with the reason and
-// the byte offset of the first such object's value.
+// no map text is passed over, so any image loads, but:
+// - a text in which the reader found neither the "[IMG ID]" header nor any
+//   object it placed (an empty file, random bytes, a text of another kind)
+//   is refused as kNoMapText; the map is then a whole map without objects.
+//   A header alone makes an empty map, and is not refused.
+// - the map is refused when the object pass refused an object for want of
+//   the room the scan pass reserved (both passes find the same objects, so
+//   this is never seen): a refused object may leave its room unwritten, and
+//   the refusal holds the reason and the byte offset of the first such
+//   object's value.
 Status LoadTextMap(MapContext& map, const unsigned char* image, int32_t size);
 
 // The same for a text that is not held in memory: each pass reads the

@@ -94,15 +94,24 @@ TEST(LoadTextMapFixtureTest, EveryCutOfAFileLoadsWithinItsReservations) {
   }
 }
 
+// Any image loads into a whole map; one in which the reader found neither
+// the header nor an object is refused as no map text, though.
 TEST(LoadTextMapTest, LoadsAnyImage) {
   MapContext empty;
-  EXPECT_TRUE(LoadTextMap(empty, nullptr, 0));
+  EXPECT_EQ(LoadTextMap(empty, nullptr, 0).refusal, Refusal::kNoMapText);
   EXPECT_EQ(empty.LowestLevel, 100);
   EXPECT_EQ(empty.HighestLevel, 0);
-  const std::string junk = "\x00\xff[[[POLY\r\n[END]Data9=(((,,,)))";
+  const std::string junk("\x00\xff[[[POLY\r\n[END]Data9=(((,,,)))", 31);
   MapContext map;
-  EXPECT_TRUE(LoadTextMap(map, reinterpret_cast<const unsigned char*>(junk.data()), static_cast<int32_t>(junk.size())));
+  EXPECT_EQ(LoadTextMap(map, reinterpret_cast<const unsigned char*>(junk.data()), static_cast<int32_t>(junk.size()))
+                .refusal,
+            Refusal::kNoMapText);
   EXPECT_TRUE(BuildDisplayRecords(map));
+  for (const std::string& text : {junk + "[IMG ID]", junk + "[POI]Data0=(1,2)"}) {
+    MapContext opened;
+    EXPECT_TRUE(LoadTextMap(opened, reinterpret_cast<const unsigned char*>(text.data()), int32_t(text.size())))
+        << text;
+  }
 }
 
 // A text read from a source in pieces, through a window that starts at
@@ -186,14 +195,16 @@ TEST(LoadTextSourceTest, ValuesLongerThanTheWindowWidenIt) {
 }
 
 // A file cut while it is read gives the map of the bytes that were there,
-// when both passes read the same bytes.
+// when both passes read the same bytes (cut before its header, no map text).
 TEST(LoadTextSourceTest, ASourceEndingEarlyLoadsWhatItHolds) {
   const std::string text = ReadText(kFixtures + "/old_tags_cp1251_crlf.mp");
   for (size_t cut : {size_t(0), size_t(1), text.size() / 3, text.size() / 2, text.size() - 1}) {
     PieceSource source(text.substr(0, cut), 7);
     source.ExpectSize(text.size());
-    EXPECT_TRUE(SameStoredMap(*LoadText(text.substr(0, cut)), *LoadPieces(source, 16)))
+    Status status;
+    EXPECT_TRUE(SameStoredMap(*LoadText(text.substr(0, cut)), *LoadPieces(source, 16, &status)))
         << "cut at " << cut;
+    EXPECT_EQ(status.refusal, cut <= 1 ? Refusal::kNoMapText : Refusal::kNone) << "cut at " << cut;
   }
 }
 
@@ -208,13 +219,22 @@ TEST(LoadTextSourceTest, PlacingObjectsPartByPartGivesTheSameMap) {
   texts.push_back(
       "[IMG ID]\nName=x\n[END-IMG ID]\n[POI]\nLabel=a[END]b[END]\nData0=(1,2)\n[END]\n"
       "[POLYGON]\nLabel=[END-RGN80]\nData0=(1,2),(1,3),(2,2)\n[END]\n[POI]\nData0=(3,4)\n[END]\n");
+  // Sections without a valid pair and no header: no map text, whether the
+  // text is walked whole or in parts, though parts would see no header.
+  texts.push_back("[POI]\nData0=\n[END]\n[POLYLINE]\nData0=(x,y)\n[END]\n[RGN10]\nOrigin0=()\n[END-RGN10]\n");
   for (const std::string& text : texts) {
     const std::unique_ptr<MapContext> whole = LoadText(text);
+    MapContext image;
+    const Refusal verdict =
+        LoadTextMap(image, reinterpret_cast<const unsigned char*>(text.data()), int32_t(text.size())).refusal;
     for (size_t part_bytes : {size_t(1), size_t(7), size_t(60), text.size() / 2 + 1}) {
       for (int threads : {1, 3}) {
+        SCOPED_TRACE("parts of " + std::to_string(part_bytes) + " on " + std::to_string(threads) +
+                     " threads: " + text.substr(0, 60));
         PieceSource source(text, 7);
-        EXPECT_TRUE(SameStoredMap(*whole, *LoadPieces(source, 16, nullptr, part_bytes, threads)))
-            << "parts of " << part_bytes << " on " << threads << " threads: " << text.substr(0, 60);
+        Status status;
+        EXPECT_TRUE(SameStoredMap(*whole, *LoadPieces(source, 16, &status, part_bytes, threads)));
+        EXPECT_EQ(status.refusal, verdict);
       }
     }
   }

@@ -6,8 +6,8 @@
 
 namespace brinvel {
 
-ObjectWriter::ObjectWriter(MapContext& map, TextMapBuckets& buckets, const MapGrid& grid, const PassPoint* from,
-                           const PassPoint* to)
+ObjectWriter::ObjectWriter(MapContext& map, const TextMapBuckets& buckets, const MapGrid& grid,
+                           const PassPoint* from, const PassPoint* to)
     : map_(map), buckets_(buckets), grid_(grid) {
   for (int level = 0; level < kLevels; ++level) {
     for (ObjectCategory category : kAllCategories) {
@@ -65,7 +65,7 @@ ObjectWriter::Room* ObjectWriter::RoomOf(ObjectCategory category, int level, int
   return &in_order_[IndexOf(category)][level];
 }
 
-bool ObjectWriter::Reserve(ObjectCategory category, int level, int bucket, int32_t words, WriteSlot* slot) {
+bool ObjectWriter::Reserve(ObjectCategory category, int level, int bucket, int32_t words, ObjectPlace* place) {
   const Room& room = *RoomOf(category, level, bucket);
   const int64_t offset = room.offset;
   const int32_t index = room.index;
@@ -75,8 +75,12 @@ bool ObjectWriter::Reserve(ObjectCategory category, int level, int bucket, int32
       index >= reserved_count_[IndexOf(category)][level]) {
     return false;
   }
-  slot->offset = static_cast<int32_t>(offset);
-  slot->index = index;
+  const CategoryLevel objects = CategoryAt(map_, category, level);
+  place->record = std::span<int32_t>(objects.stream.get() + offset, static_cast<size_t>(words));
+  place->display = &objects.display[index];
+  place->label = &objects.labels[index];
+  place->description = objects.descriptions != nullptr ? &(*objects.descriptions)[index] : nullptr;
+  place->offset = static_cast<int32_t>(offset);
   return true;
 }
 

@@ -5,9 +5,11 @@
 #include <cstdint>
 #include <cstddef>
 #include <memory>
+#include <span>
 
 #include "context/map_context.h"
 #include "context/object_category.h"
+#include "context/rc_string.h"
 #include "context/status.h"
 #include "formats/textmap/text_map_buckets.h"
 #include "formats/textmap/text_parts.h"
@@ -15,10 +17,16 @@
 
 namespace brinvel {
 
-// Where one object goes: its first word, its index, and how far it may reach.
-struct WriteSlot {
+// One object's place in the map, which a writer hands out only inside its
+// own room: the words of its record, its display record, its label and,
+// for a detail polygon, its description. offset is the record's first word
+// in its stream, where a coverage entry points.
+struct ObjectPlace {
+  std::span<int32_t> record;
+  DisplayRecord* display;
+  RcString* label;
+  RcString* description;  // none unless the category keeps descriptions
   int32_t offset;
-  int32_t index;
 };
 
 // What the object pass could not place: how many objects, and why and where
@@ -28,6 +36,10 @@ struct RefusedObjects {
   Status first;
 };
 
+// The object pass's only way into the map: a writer owns the room of the
+// objects between two places of the text and hands out places in that room
+// alone, so that the parts of a parted pass, each with its own writer,
+// cannot write into each other's room (see text_parts.h).
 class ObjectWriter {
  public:
   // Takes the reservations from the map after AllocateLevelArrays. The
@@ -35,23 +47,22 @@ class ObjectWriter {
   // from (none: the start) up to to (none: the end), each as the scan pass
   // counted the objects before it. The map's counts are left alone until
   // SetCounts. Objects are written onto grid.
-  ObjectWriter(MapContext& map, TextMapBuckets& buckets, const MapGrid& grid, const PassPoint* from = nullptr,
+  ObjectWriter(MapContext& map, const TextMapBuckets& buckets, const MapGrid& grid, const PassPoint* from = nullptr,
                const PassPoint* to = nullptr);
 
-  MapContext& map() { return map_; }
-  TextMapBuckets& buckets() { return buckets_; }
+  const TextMapBuckets& buckets() const { return buckets_; }
   const TargetGrid& grid() const { return grid_; }
 
   // Room for the grid points of one line: the most valid pairs of any line.
   int32_t* coordinates() { return coordinates_.get(); }
   int32_t coordinateCapacity() const { return coordinate_capacity_; }
 
-  // The slot of the next object of a category, or false when the object
-  // would overrun the reserved words, indices or bucket of the writer's
-  // room (the caller refuses it). A bucket of -1 means the category keeps
-  // file order (detail polygons and POIs).
-  bool Reserve(ObjectCategory category, int level, int bucket, int32_t words, WriteSlot* slot);
-  // Moves the cursor behind the object just written into slot.
+  // The place of the next object of a category, words long, or false when
+  // the object would overrun the reserved words, indices or bucket of the
+  // writer's room (the caller refuses it). A bucket of -1 means the
+  // category keeps file order (detail polygons and POIs).
+  bool Reserve(ObjectCategory category, int level, int bucket, int32_t words, ObjectPlace* place);
+  // Moves the cursor behind the object just written into its place.
   void Commit(ObjectCategory category, int level, int bucket, int32_t words);
   // Appends a coverage offset; false when the list is full (the caller refuses the object).
   bool AddCoverage(int level, int32_t offset);
@@ -80,7 +91,7 @@ class ObjectWriter {
   Room* RoomOf(ObjectCategory category, int level, int bucket);
 
   MapContext& map_;
-  TextMapBuckets& buckets_;
+  const TextMapBuckets& buckets_;
   TargetGrid grid_;
   RefusedObjects refused_;
   int32_t reserved_words_[kCategoryCount][kLevels];

@@ -2,7 +2,9 @@
 // pair and matched against the pairs behind it eight bytes at a time. Most
 // lines print every pair alike, "(55.74708,37.60015),", so a run of such
 // pairs can be checked, counted and ordered as text, without converting
-// each number.
+// each number. A layout is only a cache: whatever layout a reader carries
+// in, the pairs read are the same (the parted walk rests on this,
+// text_parts.h).
 #pragma once
 
 #include <cstddef>

@@ -7,12 +7,12 @@
 
 namespace brinvel {
 
-void ScanTextMap(MapContext& map, const unsigned char* image, int32_t size, TextMapBuckets& buckets) {
+bool ScanTextMap(MapContext& map, const unsigned char* image, int32_t size, TextMapBuckets& buckets) {
   TextCursor text(image, size > 0 ? static_cast<size_t>(size) : 0);
-  ScanTextMap(map, text, buckets);
+  return ScanTextMap(map, text, buckets);
 }
 
-void ScanTextMap(MapContext& map, TextCursor& text, TextMapBuckets& buckets, TextParts* parts) {
+bool ScanTextMap(MapContext& map, TextCursor& text, TextMapBuckets& buckets, TextParts* parts) {
   if (parts != nullptr) {
     parts->parts.clear();
     if (parts->partBytes == 0) parts = nullptr;
@@ -20,8 +20,9 @@ void ScanTextMap(MapContext& map, TextCursor& text, TextMapBuckets& buckets, Tex
   StartScan(map, buckets);
   ScanCounter counter(map, buckets, parts);
   TextMapWalk<ScanCounter> walk(text, counter);
-  walk.Run();
+  const bool header_seen = walk.Run();
   FinishScan(map, counter.box(), buckets);
+  return header_seen;
 }
 
 }  // namespace brinvel

@@ -104,7 +104,8 @@ std::optional<Status> ScanTextMapInChunks(MapContext& map, const TextSource& sou
     }
   }
   // Each walk must have ended exactly where the next starts, with the
-  // header seen: then the next walk went on as the walk over the whole text.
+  // header seen: then the next walk went on as the walk over the whole text
+  // (text_parts.h, invariants 1 and 2); else the text is walked whole.
   for (size_t k = 0; k + 1 < chunks.size(); ++k) {
     if (chunks[k].stopped != chunks[k].stop || !chunks[k].headerSeen) return std::nullopt;
   }

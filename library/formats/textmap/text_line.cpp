@@ -32,7 +32,8 @@ size_t LineValueLength(const unsigned char* text, size_t limit) {
 TextCursor::TextCursor(TextSource& source, size_t window) : TextCursor(source, window, 0, source.size()) {}
 
 TextCursor::TextCursor(TextSource& source, size_t window, size_t start, size_t expected_size)
-    : window_(nullptr), base_(start), end_(start), pos_(start), expected_size_(expected_size), origin_(&source),
+    : window_(nullptr), base_(start), end_(start), pos_(start), start_(start), expected_size_(expected_size),
+      origin_(&source),
       source_(&source), buffer_(std::make_unique_for_overwrite<unsigned char[]>(std::max<size_t>(window, 1))),
       capacity_(std::max<size_t>(window, 1)) {
   // The window's first byte stands for position start.
@@ -71,10 +72,13 @@ bool TextCursor::More(size_t need) {
 }
 
 void TextCursor::Restart() {
-  if (origin_ == nullptr) return;
+  if (origin_ == nullptr) {
+    pos_ = start_;  // the whole image stays in hand
+    return;
+  }
   origin_->Restart();
   source_ = origin_;
-  base_ = end_ = pos_ = 0;
+  base_ = end_ = pos_ = start_;
 }
 
 bool TextCursor::SkipTo(unsigned char c) {

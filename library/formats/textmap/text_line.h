@@ -31,7 +31,8 @@ class TextCursor {
   TextCursor(const unsigned char* image, size_t size)
       : window_(image), end_(size), expected_size_(size) {}
   TextCursor(TextSource& source, size_t window);
-  // A source that starts at byte start of a text of expected_size bytes.
+  // A source that starts at byte start of a text of expected_size bytes
+  // (a reader that ReaderFrom(start) gave).
   TextCursor(TextSource& source, size_t window, size_t start, size_t expected_size);
 
   size_t position() const { return pos_; }
@@ -41,8 +42,6 @@ class TextCursor {
   unsigned char Peek() const { return window_[pos_ - base_]; }  // only when !AtEnd()
   void Advance(size_t count) { pos_ = count <= end_ - pos_ || More(count) ? pos_ + count : end_; }
   void Step() { pos_ += pos_ < end_ || More(1) ? 1 : 0; }
-  // Moves within the bytes in hand (the whole of an image).
-  void MoveTo(size_t position) { pos_ = position < end_ ? position : end_; }
   // Moves to the next byte c at or behind the position; false, at the end
   // of the text, when there is none.
   bool SkipTo(unsigned char c);
@@ -56,8 +55,8 @@ class TextCursor {
   unsigned char ByteAhead(size_t offset) {
     return offset < end_ - pos_ || More(offset + 1) ? window_[pos_ - base_ + offset] : 0;
   }
-  // Back to the first byte of a source, keeping the window (an image
-  // cannot start again).
+  // Back to where the cursor started, as TextSource::Restart goes back to
+  // where its source started; a source's window is kept.
   void Restart();
 
   // Takes the line value here, cut at limit characters; the cursor stops
@@ -74,6 +73,7 @@ class TextCursor {
   size_t base_ = 0;
   size_t end_;  // the position behind the last byte in hand
   size_t pos_ = 0;
+  size_t start_ = 0;  // the position of the source's first byte
   size_t expected_size_;
   TextSource* origin_ = nullptr;  // none for an image
   TextSource* source_ = nullptr;  // none for an image, and once the source has ended

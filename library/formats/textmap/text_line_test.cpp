@@ -1,9 +1,13 @@
-// Keyword tests and line values at the edges of the image.
+// Keyword tests and line values at the edges of the image, and a cursor
+// over a source read through a window.
 #include "formats/textmap/text_line.h"
 
 #include <gtest/gtest.h>
 
+#include <memory>
 #include <string>
+
+#include "testing/piece_source.h"
 
 namespace brinvel {
 namespace {
@@ -31,7 +35,7 @@ TEST(TextCursorTest, KeywordsMatchOnlyWhollyInsideTheImage) {
   };
   for (const Case& c : cases) {
     TextCursor cursor(Bytes(image), image.size());
-    cursor.MoveTo(c.position);
+    cursor.Advance(c.position);
     EXPECT_EQ(cursor.Matches(c.keyword), c.match) << c.keyword << " at " << c.position;
   }
 }
@@ -42,7 +46,7 @@ TEST(TextCursorTest, KeywordsSeeNothingBehindTheImage) {
   const std::string buffer = "NameName=";
   EXPECT_FALSE(TextCursor(Bytes(buffer), 4).Matches("Name="));
   TextCursor whole(Bytes(buffer), 9);
-  whole.MoveTo(4);
+  whole.Advance(4);
   EXPECT_TRUE(whole.Matches("Name="));
 }
 
@@ -67,10 +71,43 @@ TEST(TextCursorTest, ValuesStopBeforeLineEndsZeroBytesLimitAndImageEnd) {
   };
   for (const Case& c : cases) {
     TextCursor cursor(Bytes(c.image), c.image.size());
-    cursor.MoveTo(c.start);
+    cursor.Advance(c.start);
     EXPECT_EQ(cursor.TakeValue(c.limit), c.value) << c.image;
     EXPECT_EQ(cursor.position(), c.start + std::strlen(c.value)) << c.image;
   }
+}
+
+// A cursor over a source, also one made at a start offset as the parts of a
+// parted walk are: it sees the source's bytes at their positions in the
+// text, whatever the window had to drop or widen for, and a restart goes
+// back to where it started, as its source's does.
+TEST(TextCursorTest, ASourceCursorReadsAndRestartsFromItsStart) {
+  const std::string text = "0123456789abcdefghij";
+  for (size_t start : {size_t(0), size_t(5)}) {
+    testing::PieceSource whole(text, 3);
+    const std::unique_ptr<TextSource> source = whole.ReaderFrom(start);
+    TextCursor cursor(*source, 4, start, text.size());
+    for (int pass = 0; pass < 2; ++pass) {
+      SCOPED_TRACE("start " + std::to_string(start) + ", pass " + std::to_string(pass));
+      ASSERT_EQ(cursor.position(), start);
+      ASSERT_FALSE(cursor.AtEnd());
+      EXPECT_EQ(cursor.Peek(), text[start]);
+      cursor.Advance(6);  // wider than the window
+      EXPECT_TRUE(cursor.Matches(text.substr(start + 6, 5)));
+      cursor.Advance(3);
+      EXPECT_EQ(cursor.Peek(), text[start + 9]);
+      EXPECT_EQ(cursor.ByteAhead(2), text[start + 11]);
+      EXPECT_EQ(cursor.TakeValue(100), text.substr(start + 9));
+      EXPECT_TRUE(cursor.AtEnd());
+      cursor.Restart();
+    }
+  }
+  // An image cursor restarts at its first byte too.
+  TextCursor image(Bytes(text), text.size());
+  image.Advance(7);
+  image.Restart();
+  EXPECT_EQ(image.position(), 0u);
+  EXPECT_EQ(image.Peek(), '0');
 }
 
 TEST(LineValueLengthTest, FindsTheFirstLineEndInLongValues) {

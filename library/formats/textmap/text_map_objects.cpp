@@ -5,6 +5,7 @@
 #include <algorithm>
 #include <functional>
 #include <memory>
+#include <span>
 #include <vector>
 
 #include "context/object_category.h"
@@ -67,8 +68,8 @@ class ObjectPass {
 
 const RcString ObjectPass::kNoDescription;
 
-void WriteRecord(int32_t* record, int32_t type, int32_t count, const int32_t box[4], const int32_t* points,
-                 int32_t pointCount) {
+void WriteRecord(std::span<int32_t> record, int32_t type, int32_t count, const int32_t box[4],
+                 const int32_t* points, int32_t pointCount) {
   record[kWordType] = type;
   record[kWordCount] = count;
   record[kWordReserved] = 0;
@@ -76,8 +77,16 @@ void WriteRecord(int32_t* record, int32_t type, int32_t count, const int32_t box
   record[kWordMinY] = box[1];
   record[kWordMaxX] = box[2];
   record[kWordMaxY] = box[3];
-  std::copy(points, points + 2 * pointCount, record + kWordVertices);
+  std::copy(points, points + 2 * pointCount, record.data() + kWordVertices);
 }
+
+// The map records its longest data line with the margin that the format's
+// object pass adds for its line buffer. Nothing reads the field: values are
+// cut in place at the scan pass's line limit, and no buffer is sized from it
+// (map_context.h).
+constexpr int32_t kDataLineMargin = 10;
+
+void AddDataLineMargin(MapContext& map) { map.LongestDataLine += kDataLineMargin; }
 
 DisplayRecord FreshDisplay(int row) {
   DisplayRecord display{};
@@ -90,7 +99,6 @@ DisplayRecord FreshDisplay(int row) {
 
 bool ParseObjectData(ObjectWriter& writer, std::string_view value, PairLayout& layout, ObjectKind kind, int level,
                      const RcString& description, const RcString& label, int32_t type, size_t offset) {
-  MapContext& map = writer.map();
   int32_t* points = writer.coordinates();
   const int32_t capacity = writer.coordinateCapacity();
   int32_t n = 0;
@@ -127,7 +135,7 @@ bool ParseObjectData(ObjectWriter& writer, std::string_view value, PairLayout& l
   int row = 0;
   int bucket = -1;
   int32_t vertices = n;
-  TextMapBuckets& buckets = writer.buckets();
+  const TextMapBuckets& buckets = writer.buckets();
   if (kind == kKindPoi) {
     category = ObjectCategory::Poi;
     row = StyleRowOf(PoiStyles, kPoiStyleCount, type);
@@ -148,24 +156,23 @@ bool ParseObjectData(ObjectWriter& writer, std::string_view value, PairLayout& l
   }
   const int32_t words = category == ObjectCategory::Poi ? kPoiRecordWords : 2 * n + kRecordHeaderWords;
 
-  WriteSlot slot{};
-  if (!writer.Reserve(category, level, bucket, words, &slot)) {
+  ObjectPlace place;
+  if (!writer.Reserve(category, level, bucket, words, &place)) {
     return writer.Refuse(Refusal::kObjectBeyondReservation, offset);
   }
-  if (category == ObjectCategory::Area && type == kCoverageTypeCode && !writer.AddCoverage(level, slot.offset)) {
+  if (category == ObjectCategory::Area && type == kCoverageTypeCode && !writer.AddCoverage(level, place.offset)) {
     return writer.Refuse(Refusal::kCoverageBeyondReservation, offset);
   }
-  const CategoryLevel objects = CategoryAt(map, category, level);
-  objects.display[slot.index] = FreshDisplay(row);
-  WriteRecord(objects.stream.get() + slot.offset, type, vertices, box, points, vertices);
-  objects.labels[slot.index] = label;
-  if (HasDescriptions(category)) (*objects.descriptions)[slot.index] = description;
+  *place.display = FreshDisplay(row);
+  WriteRecord(place.record, type, vertices, box, points, vertices);
+  *place.label = label;
+  if (place.description != nullptr) *place.description = description;
   writer.Commit(category, level, bucket, words);
   return true;
 }
 
 RefusedObjects LoadTextMapObjects(MapContext& map, const unsigned char* image, int32_t size, const MapGrid& grid,
-                                  TextMapBuckets& buckets) {
+                                  const TextMapBuckets& buckets) {
   TextCursor text(image, size > 0 ? static_cast<size_t>(size) : 0);
   return LoadTextMapObjects(map, text, grid, buckets);
 }
@@ -194,10 +201,9 @@ RefusedObjects Conclude(std::vector<ObjectWriter*> writers) {
   return result;
 }
 
-RefusedObjects LoadTextMapObjects(MapContext& map, TextCursor& text, const MapGrid& grid, TextMapBuckets& buckets) {
-  // The line limit of the object pass is the scan pass's longest value plus
-  // a margin; values are cut in place, at the scan pass's limit.
-  map.LongestDataLine += 10;
+RefusedObjects LoadTextMapObjects(MapContext& map, TextCursor& text, const MapGrid& grid,
+                                  const TextMapBuckets& buckets) {
+  AddDataLineMargin(map);
   ObjectWriter writer(map, buckets, grid);
   ObjectPass pass(writer);
   TextMapWalk<ObjectPass> walk(text, pass);
@@ -206,15 +212,15 @@ RefusedObjects LoadTextMapObjects(MapContext& map, TextCursor& text, const MapGr
 }
 
 std::optional<Status> LoadTextMapObjectParts(MapContext& map, const TextSource& source, size_t window,
-                                             const TextParts& parts, const MapGrid& grid, TextMapBuckets& buckets,
-                                             int threads) {
+                                             const TextParts& parts, const MapGrid& grid,
+                                             const TextMapBuckets& buckets, int threads) {
   const size_t count = parts.parts.size();
   std::vector<std::unique_ptr<TextSource>> readers(count);
   for (size_t k = 0; k < count; ++k) {
     readers[k] = source.ReaderFrom(parts.parts[k].position);
     if (!readers[k]) return std::nullopt;
   }
-  map.LongestDataLine += 10;
+  AddDataLineMargin(map);
   std::vector<std::unique_ptr<ObjectWriter>> writers(count);
   for (size_t k = 0; k < count; ++k) {
     writers[k] = std::make_unique<ObjectWriter>(map, buckets, grid, &parts.parts[k].from,
@@ -223,7 +229,8 @@ std::optional<Status> LoadTextMapObjectParts(MapContext& map, const TextSource& 
   std::vector<size_t> ends(count, 0);  // where each part's walk stopped
 
   // Each part is walked by one thread from its own place to the next part's,
-  // writing into its own room: no two threads touch the same bytes.
+  // writing through its own writer into its own room: no two threads touch
+  // the same bytes (text_parts.h, invariant 3).
   RunParts(count, threads, [&](size_t k) {
     const TextPart& part = parts.parts[k];
     TextCursor text(*readers[k], window, part.position, source.size());

@@ -30,9 +30,10 @@ namespace brinvel {
 // changed between two reads of a source from writing outside the arrays or
 // leaving holes in them.
 RefusedObjects LoadTextMapObjects(MapContext& map, const unsigned char* image, int32_t size, const MapGrid& grid,
-                                  TextMapBuckets& buckets);
+                                  const TextMapBuckets& buckets);
 // The same over a text read through cursor.
-RefusedObjects LoadTextMapObjects(MapContext& map, TextCursor& text, const MapGrid& grid, TextMapBuckets& buckets);
+RefusedObjects LoadTextMapObjects(MapContext& map, TextCursor& text, const MapGrid& grid,
+                                  const TextMapBuckets& buckets);
 
 // The same over a text that the scan pass cut into parts, each part walked
 // on one of up to threads threads by its own reader of source (through a
@@ -40,14 +41,15 @@ RefusedObjects LoadTextMapObjects(MapContext& map, TextCursor& text, const MapGr
 // result is the same map. Refused as above, and with kReadFailed when a
 // read failed; none when source gives no readers of its own.
 std::optional<Status> LoadTextMapObjectParts(MapContext& map, const TextSource& source, size_t window,
-                                             const TextParts& parts, const MapGrid& grid, TextMapBuckets& buckets,
-                                             int threads);
+                                             const TextParts& parts, const MapGrid& grid,
+                                             const TextMapBuckets& buckets, int threads);
 
 // Turns one DataN=/OriginN= value, which starts at byte offset of the text,
 // into one object of the kind at the level, with the section's type, label
-// and (for polygons) description. False when the value holds no valid pair
-// (nothing is written) or the object was refused. layout carries the
-// layout of the pairs read last from one line to the next.
+// and (for polygons) description, written into the place writer hands out
+// in its room. False when the value holds no valid pair (nothing is
+// written) or the object was refused. layout carries the layout of the
+// pairs read last from one line to the next.
 bool ParseObjectData(ObjectWriter& writer, std::string_view value, PairLayout& layout, ObjectKind kind, int level,
                      const RcString& description, const RcString& label, int32_t type, size_t offset);
 

@@ -1,6 +1,29 @@
 // A text map cut into parts for an object pass on several threads: places
 // between sections that the scan pass met, each with every write cursor of
 // the object pass as it stands there.
+//
+// The parted walk (ScanTextMapInChunks, LoadTextMapObjectParts) gives the
+// map that one walk over the whole text gives because of four invariants:
+// 1. A walk depends only on its position and on whether the header was
+//    seen. Between sections TextMapWalk keeps nothing else (a section's type
+//    and attributes start afresh at its tag), and Run takes just the header
+//    flag: a walk started at a place between sections that another walk
+//    passed, with that walk's flag, goes on exactly as that walk went on.
+// 2. Each chunk's walk of the scan pass ends exactly where the next chunk
+//    starts, with the header seen, or the scan falls back to one walk over
+//    the whole text. A cut is only guessed behind an end tag; the check in
+//    ScanTextMapInChunks makes it a place the whole walk passes, and the
+//    object pass starts its parts at those places only.
+// 3. Each part writes only in the room the scan counted for it: from the
+//    counts before its place (TextPart::from) to those before the next
+//    part's. The part's ObjectWriter is the object pass's only way into the
+//    map and hands out places in that room alone, so threads never touch
+//    the same bytes, and a part that meets other objects than were counted
+//    (a text changed between the passes) is refused, never written beyond.
+// 4. The pair layout that each walk carries from line to line (PairLayout)
+//    is only a cache: pairs read with any layout, or none, give the same
+//    values and counts, so every part may start with a fresh one. So is
+//    the object pass's label cache: it only shares equal strings.
 #pragma once
 
 #include <cstddef>

@@ -78,7 +78,8 @@ class TextMapWalk {
   // first place between sections at or behind stop, where it leaves the
   // cursor; returns whether the header was seen by then. A walk that starts
   // at a place between sections that an earlier walk reported, with the
-  // header as seen there, goes on exactly as that walk went on.
+  // header as seen there, goes on exactly as that walk went on: the parted
+  // walk rests on this (text_parts.h, invariant 1).
   bool Run(bool header_seen = false, size_t stop = SIZE_MAX) {
     // Every tag starts with "[": positions before the next one match nothing.
     for (;;) {

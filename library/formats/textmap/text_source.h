@@ -1,6 +1,6 @@
 // Where a text map's bytes come from when they are not held whole in
 // memory: a source hands them out in order, piece by piece, and can start
-// again from the first byte for the second pass.
+// again for the second pass.
 #pragma once
 
 #include <cstddef>
@@ -18,7 +18,9 @@ class TextSource {
   // Copies the next bytes, at most room of them, to dest and returns how
   // many; 0 once the text has ended, early or not.
   virtual size_t Read(unsigned char* dest, size_t room) = 0;
-  // Goes back to the first byte.
+  // Goes back to where the source started: the text's first byte, or for a
+  // reader that ReaderFrom gave, its offset. A TextCursor made at a start
+  // position restarts the same way; this is the one meaning of a restart.
   virtual void Restart() = 0;
   // Whether a read failed; the text then ended where it failed.
   virtual bool failed() const = 0;

@@ -1,8 +1,9 @@
-// Fuzz target of the text map reader: any image loads, the object pass
-// writes exactly into the room that the scan pass reserved, the loaded
+// Fuzz target of the text map reader: any image loads (one without header
+// and objects as an empty map that is refused as no map text), the object
+// pass writes exactly into the room that the scan pass reserved, the loaded
 // streams walk out to their counts, and reading the same bytes in pieces
 // through a small window, or placing the objects part by part on two
-// threads, gives the same map. AddressSanitizer catches any
+// threads, gives the same map and the same verdict. AddressSanitizer catches any
 // read or write outside the image, the window or the map's arrays.
 #include <cstdint>
 #include <cstdio>
@@ -37,7 +38,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   brinvel::testing::PieceSource source(std::string(reinterpret_cast<const char*>(data), size), piece);
   brinvel::MapContext pieces;
   pieces.Projection = map.Projection;
-  if (!brinvel::LoadTextMap(pieces, source, window)) {
+  const brinvel::Status loaded = brinvel::LoadTextMap(pieces, source, window);
+  if (!loaded && loaded.refusal != brinvel::Refusal::kNoMapText) {
     std::fprintf(stderr, "the text read in pieces was refused\n");
     std::abort();
   }
@@ -52,8 +54,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   brinvel::testing::PieceSource again(std::string(reinterpret_cast<const char*>(data), size), piece);
   brinvel::MapContext parts;
   parts.Projection = map.Projection;
-  if (!brinvel::LoadTextMap(parts, again, window, part_bytes, 2)) {
-    std::fprintf(stderr, "the text placed in parts was refused\n");
+  if (brinvel::LoadTextMap(parts, again, window, part_bytes, 2).refusal != loaded.refusal) {
+    std::fprintf(stderr, "the text placed in parts was refused, or not, unlike the text read whole\n");
     std::abort();
   }
   if (brinvel::testing::DescribeTextMap(parts) != brinvel::testing::DescribeTextMap(map)) {
