@@ -35,6 +35,7 @@ bool ScriptedHost::Execute(FileDialog& dialog, QWidget*) {
 int ScriptedHost::MessageBox(QWidget*, const QString& text, const QString& caption,
                              unsigned flags) {
   boxes.push_back({text, caption, flags});
+  if (onReport) onReport(text);
   if (QGuiApplication::overrideCursor() != nullptr) ++reportsUnderBusyCursor;
   if ((flags & MB_TYPEMASK) != MB_YESNO) return IDOK;
   if (questionAnswers.empty()) {
@@ -57,6 +58,7 @@ QtRussianTexts::~QtRussianTexts() { QCoreApplication::removeTranslator(&translat
 
 void ScriptedHost::ShowException(const QString& message) {
   exceptions << message;
+  if (onReport) onReport(message);
   if (QGuiApplication::overrideCursor() != nullptr) ++reportsUnderBusyCursor;
 }
 

@@ -10,6 +10,7 @@
 #include <condition_variable>
 #include <csignal>
 #include <deque>
+#include <functional>
 #include <memory>
 #include <mutex>
 #include <optional>
@@ -46,6 +47,8 @@ class ScriptedHost : public HostServices {
   QStringList exceptions;
   // Boxes and exception reports shown while the busy cursor was still up.
   int reportsUnderBusyCursor = 0;
+  // Told of every box and exception report as it is shown, with its text.
+  std::function<void(const QString&)> onReport;
 
   QString ExeName() const override { return exeName; }
   QTime CurrentTime() const override { return now; }
