@@ -3,6 +3,7 @@
 // button's states, the settings file at show and at exit, and the clock.
 #include "unit1.h"
 
+#include <QDir>
 #include <QFile>
 #include <QFontInfo>
 #include <QGuiApplication>
@@ -748,6 +749,58 @@ TEST_F(MainWindowTest, ClosingReleasesTheMapAndWritesSettingsOnlyAfterTheDialog)
   StartReady();
   CloseMainWindow();
   EXPECT_EQ(ReadSettings(), QByteArray("damaged"));
+}
+
+// Priorities of the run that cannot be written at exit are not lost without
+// a word: a box names the file while the window is still on screen. A file
+// that is written shows nothing.
+TEST_F(MainWindowTest, ASettingsFileThatCannotBeWrittenAtExitIsReported) {
+  const QString expected = QStringLiteral(
+                               "Не удалось записать файл приоритетов\n%1\n"
+                               "Изменённые приоритеты не сохранены.")
+                               .arg(SettingsFile());
+  const struct {
+    const char* what;
+    std::function<void()> make;
+    size_t diskBytes;  // 0: room enough
+    bool reported;
+  } cases[] = {
+      {"writable", [] {}, 0, false},
+      {"a folder in its place", [this] { QDir().mkdir(SettingsFile()); }, 0, true},
+      {"a full disk", [this] { WriteSettings("0; 0x1; 3;\r\n"); }, 1000, true},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.what);
+    QDir().rmdir(SettingsFile());
+    QFile::remove(SettingsFile());
+    QFile::remove(ProgramFolder() + "libBrinvel.so");
+    host_.boxes.clear();
+    StartReady();
+    form2_->show();
+    form2_->close();
+    c.make();
+    bool visibleAtBox = false;
+    host_.onReport = [&](const QString&) { visibleAtBox = form1_->isVisible(); };
+    {
+      std::optional<FileSizeLimit> fullDisk;
+      if (c.diskBytes != 0) fullDisk.emplace(c.diskBytes);
+      CloseMainWindow();
+    }
+    host_.onReport = nullptr;
+    PrioritiesShown = 0;
+    if (!c.reported) {
+      EXPECT_TRUE(host_.boxes.empty());
+      EXPECT_EQ(ReadSettings().count("\r\n"), 157);
+      continue;
+    }
+    ASSERT_EQ(host_.boxes.size(), 1u);
+    EXPECT_EQ(host_.boxes[0].text, expected);
+    EXPECT_EQ(host_.boxes[0].caption, QStringLiteral("Ошибка"));
+    EXPECT_EQ(host_.boxes[0].flags, MB_OK | MB_ICONERROR);
+    EXPECT_TRUE(visibleAtBox);
+  }
+  // The full disk left the last run's settings whole.
+  EXPECT_EQ(ReadSettings(), QByteArray("0; 0x1; 3;\r\n"));
 }
 
 TEST_F(MainWindowTest, ClockShowsHoursMinutesAndSeconds) {

@@ -93,6 +93,19 @@ bool PipeWatch::Released() {
   return released_;
 }
 
+FileSizeLimit::FileSizeLimit(size_t bytes) {
+  EXPECT_EQ(::getrlimit(RLIMIT_FSIZE, &previous_), 0);
+  struct rlimit limit = previous_;
+  limit.rlim_cur = bytes;
+  EXPECT_EQ(::setrlimit(RLIMIT_FSIZE, &limit), 0);
+  previousSignal_ = std::signal(SIGXFSZ, SIG_IGN);
+}
+
+FileSizeLimit::~FileSizeLimit() {
+  ::setrlimit(RLIMIT_FSIZE, &previous_);
+  std::signal(SIGXFSZ, previousSignal_);
+}
+
 void KnowTableCodes(FakeBrinvelState& fake) {
   for (int32_t i = 0; i < LineTypeCount - 1; ++i) {
     fake.priorities[{0, LineTypeTable[i].Code}] = LineTypeTable[i].Priority & 0xFF;
