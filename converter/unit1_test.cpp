@@ -1,6 +1,7 @@
 // The main window against a stand-in library: binding, the instruction
 // lines, opening, re-projection and re-sorting requests, saving, the save
-// button's states, the settings file at show and at exit, and the clock.
+// button's states, the window while long library calls run, the settings
+// file at show and at exit, and the clock.
 #include "unit1.h"
 
 #include <QDir>
