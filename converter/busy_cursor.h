@@ -1,9 +1,12 @@
 // The sign of work while the window waits on a library call that may take
-// long (opening, re-projecting, saving or releasing a large map): the window
-// is repainted first, so that what a closed dialog left over it is gone and
-// the log shows its latest line, and the busy cursor shows until the call
-// returns or throws.
+// long (opening, re-projecting, saving or releasing a large map): the busy
+// cursor shows until the call returns or throws, and the window keeps its
+// whole current picture meanwhile (see blocking_call.h).
 #pragma once
+
+#include <type_traits>
+
+#include "blocking_call.h"
 
 class QWidget;
 
@@ -11,17 +14,20 @@ namespace brinvel {
 
 class BusyCursor {
  public:
-  explicit BusyCursor(QWidget* window);
+  BusyCursor();
   ~BusyCursor();
   BusyCursor(const BusyCursor&) = delete;
   BusyCursor& operator=(const BusyCursor&) = delete;
 };
 
-// Runs one blocking call under a BusyCursor and hands back its result.
+// Runs one blocking call under a BusyCursor, the window served meanwhile,
+// and hands back its result.
 template <typename Call>
 auto WhileBusy(QWidget* window, Call&& call) {
-  BusyCursor busy(window);
-  return call();
+  BusyCursor busy;
+  std::invoke_result_t<Call&> result{};
+  RunBlockingCall(window, [&] { result = call(); });
+  return result;
 }
 
 }  // namespace brinvel

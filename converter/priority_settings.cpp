@@ -150,14 +150,12 @@ bool LoadPriorities() {
 }
 
 bool SavePriorities() {
-  File f(CreateRegularFileForWriting(SettingsFilePath()));
-  if (!f) return false;
-  bool ok = true;
-  WriteRows(f.get(), 0, LineTypeTable, LineTypeCount, ok);
-  WriteRows(f.get(), 1, PolygonTypeTable, PolygonTypeCount, ok);
-  // A write error shows only at the flush; the file is then incomplete.
-  if (std::fclose(f.release()) != 0) ok = false;
-  return ok;
+  return WriteRegularFile(SettingsFilePath(), [](FILE* f) {
+    bool ok = true;
+    WriteRows(f, 0, LineTypeTable, LineTypeCount, ok);
+    WriteRows(f, 1, PolygonTypeTable, PolygonTypeCount, ok);
+    return ok;
+  });
 }
 
 void PushPriorities() {

@@ -20,7 +20,8 @@ bool LoadPriorities();
 
 // Writes all rows of both tables, catch-all rows included (157 lines, CRLF).
 // False when the name is taken by anything but a regular file, or the file
-// cannot be created or written completely.
+// cannot be created or written completely; where the program folder takes a
+// new file, a file that cannot be written completely keeps its old content.
 bool SavePriorities();
 
 // Sends every row but the catch-all of both tables to the library's

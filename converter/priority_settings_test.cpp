@@ -4,12 +4,19 @@
 
 #include <QDir>
 #include <QFile>
+#include <QFileInfo>
+
+#include <sys/stat.h>
+#include <unistd.h>
 
 #include <cstdio>
+#include <cstdlib>
 #include <cstring>
 #include <functional>
+#include <string>
 
 #include "converter_test_support.h"
+#include "testing/unprivileged_child.h"
 
 namespace brinvel {
 namespace {
@@ -56,7 +63,40 @@ TEST(ParseSettingsLine, ReadsKindCodeAndPriorityLikeTheLinePattern) {
   EXPECT_FALSE(ParseSettingsLine("0; 0x1; 9;", 7, kind, code, priority));
 }
 
-using SettingsFileTest = ConverterTest;
+// The settings file's bytes as plain C reads them (also in a forked child).
+std::string FileText(const std::string& path) {
+  std::string text;
+  if (FILE* f = std::fopen(path.c_str(), "rb")) {
+    char buffer[4096];
+    size_t n = 0;
+    while ((n = std::fread(buffer, 1, sizeof buffer, f)) > 0) text.append(buffer, n);
+    std::fclose(f);
+  }
+  return text;
+}
+
+size_t LineCount(const std::string& text) {
+  size_t count = 0;
+  for (size_t at = text.find("\r\n"); at != std::string::npos; at = text.find("\r\n", at + 2)) {
+    ++count;
+  }
+  return count;
+}
+
+// Well under the 157 lines that a save writes.
+constexpr size_t kFullDiskBytes = 1000;
+const std::string kOldSettings = "0; 0x1; 3;\r\n";
+
+class SettingsFileTest : public ConverterTest {
+ protected:
+  std::string Path() const { return QFile::encodeName(SettingsFile()).toStdString(); }
+  // Every file in the program folder but the settings file.
+  QStringList OtherFiles() const {
+    QStringList files = QDir(ProgramFolder()).entryList(QDir::Files | QDir::Hidden | QDir::System);
+    files.removeAll(QStringLiteral("LXVKS.ini"));
+    return files;
+  }
+};
 
 TEST_F(SettingsFileTest, LoadAppliesKnownRowsAndIgnoresTheRest) {
   WriteSettings(
@@ -125,6 +165,97 @@ TEST_F(SettingsFileTest, SaveWritesBothTablesAsCrlfLinesThatLoadBack) {
   EXPECT_EQ(PolygonTypeTable[0].Priority, -4);
 }
 
+// A disk that fills up during the save: the save fails, and the settings of
+// the last run stay whole, or no file is left where there was none.
+TEST_F(SettingsFileTest, AFullDiskFailsTheSaveAndKeepsTheOldFileWhole) {
+  for (bool existed : {true, false}) {
+    SCOPED_TRACE(existed);
+    std::remove(Path().c_str());
+    if (existed) WriteSettings(QByteArray::fromStdString(kOldSettings));
+    {
+      FileSizeLimit fullDisk(kFullDiskBytes);
+      EXPECT_FALSE(SavePriorities());
+    }
+    EXPECT_EQ(QFile::exists(SettingsFile()), existed);
+    if (existed) {
+      EXPECT_EQ(FileText(Path()), kOldSettings);
+    }
+    EXPECT_EQ(OtherFiles(), QStringList());
+    // With room again, the whole file is written.
+    ASSERT_TRUE(SavePriorities());
+    EXPECT_EQ(LineCount(FileText(Path())), 157u);
+    EXPECT_EQ(OtherFiles(), QStringList());
+  }
+}
+
+// Written beside and renamed, the file keeps its permissions.
+TEST_F(SettingsFileTest, ASavedFileKeepsItsMode) {
+  WriteSettings(QByteArray::fromStdString(kOldSettings));
+  ASSERT_EQ(::chmod(Path().c_str(), 0640), 0);
+  ASSERT_TRUE(SavePriorities());
+  struct stat st;
+  ASSERT_EQ(::stat(Path().c_str(), &st), 0);
+  EXPECT_EQ(st.st_mode & 07777, 0640u);
+  EXPECT_EQ(LineCount(FileText(Path())), 157u);
+}
+
+// chattr refuses on some file systems; only this case is skipped there.
+TEST_F(SettingsFileTest, AnImmutableFileIsRefusedAndKept) {
+  WriteSettings(QByteArray::fromStdString(kOldSettings));
+  const std::string immutable = "chattr +i '" + Path() + "' 2>/dev/null";
+  if (std::system(immutable.c_str()) != 0) GTEST_SKIP() << "chattr +i not available here";
+  const bool saved = SavePriorities();
+  std::system(("chattr -i '" + Path() + "'").c_str());
+  EXPECT_FALSE(saved);
+  EXPECT_EQ(FileText(Path()), kOldSettings);
+  EXPECT_EQ(OtherFiles(), QStringList());
+}
+
+// As an ordinary user, whom permissions bind: a read-only file is refused
+// and kept; a folder that takes no new file still lets a writable file be
+// written, in place, and a full disk there counts as a failure; a missing
+// file in such a folder cannot be created.
+TEST_F(SettingsFileTest, PermissionsOfTheFileAndItsFolderAsAnOrdinaryUser) {
+  const std::string folder = QFile::encodeName(ProgramFolder()).toStdString();
+  const std::string path = Path();
+  const auto outcome = testing::RunUnprivileged(folder, [&] {
+    testing::ChildChecks checks;
+    const auto write = [&](const std::string& text, mode_t mode) {
+      std::remove(path.c_str());
+      FILE* f = std::fopen(path.c_str(), "wb");
+      if (f != nullptr) {
+        std::fputs(text.c_str(), f);
+        std::fclose(f);
+      }
+      ::chmod(path.c_str(), mode);
+    };
+    write(kOldSettings, 0444);
+    checks.Expect(!SavePriorities(), "a read-only file was written");
+    checks.Expect(FileText(path) == kOldSettings, "a read-only file changed");
+
+    write(kOldSettings, 0644);
+    ::chmod(folder.c_str(), 0555);
+    checks.Expect(SavePriorities(), "a writable file in a closed folder was refused");
+    checks.Expect(LineCount(FileText(path)) == 157, "the file was not written whole");
+    {
+      FileSizeLimit fullDisk(kFullDiskBytes);
+      checks.Expect(!SavePriorities(), "a write in place that failed counted as done");
+    }
+    ::chmod(folder.c_str(), 0755);
+    std::remove(path.c_str());
+    ::chmod(folder.c_str(), 0555);
+    checks.Expect(!SavePriorities(), "a file was made in a closed folder");
+    checks.Expect(::access(path.c_str(), F_OK) != 0, "a file is there");
+    ::chmod(folder.c_str(), 0755);
+    return checks.failures();
+  });
+  if (outcome.kind == testing::UnprivilegedOutcome::kCannotDropPrivileges) {
+    GTEST_SKIP() << outcome.detail;
+  }
+  ASSERT_EQ(outcome.kind, testing::UnprivilegedOutcome::kRan) << outcome.detail;
+  EXPECT_EQ(outcome.failures, "");
+}
+
 TEST_F(SettingsFileTest, SaveFailsWhereTheFileCannotBeCreated) {
   host_.exeName = ProgramFolder() + QStringLiteral("no such folder/Tolvane");
   EXPECT_FALSE(SavePriorities());
@@ -167,7 +298,8 @@ TEST_F(SettingsFileTest, OnlyARegularFileIsReadOrWritten) {
     EXPECT_EQ(LoadPriorities(), c.loads);
     EXPECT_EQ(SavePriorities(), c.saves);
   }
-  // Written through the link, in place of what the file held.
+  // Written through the link, in place of what the file held; the link stays.
+  EXPECT_TRUE(QFileInfo(SettingsFile()).isSymLink());
   EXPECT_EQ(LineTypeTable[1].Priority, 3);
   QFile written(target);
   ASSERT_TRUE(written.open(QIODevice::ReadOnly));

@@ -4,6 +4,7 @@
 #pragma once
 
 #include <cstdio>
+#include <functional>
 #include <string>
 
 namespace brinvel {
@@ -14,9 +15,16 @@ bool IsRegularFile(const std::string& path);
 // Opens a regular file for reading in binary mode; null for anything else.
 FILE* OpenRegularFileForReading(const std::string& path);
 
-// Creates a file, or empties an existing regular one, for writing in binary
-// mode; null when the name is taken by anything but a regular file or the
-// file cannot be created.
-FILE* CreateRegularFileForWriting(const std::string& path);
+// Writes a regular file, creating it when missing, with what `write` puts
+// into the stream (binary mode; `write` returns false when a write of its
+// own failed). True only when all of it reached the file. Refused (false,
+// nothing changed) when the name is taken by anything but a regular file or
+// the file cannot be opened for writing. Where the file's folder takes a new
+// file, the content is written beside it and then takes its name, so that a
+// failed write (a full disk) leaves the old content whole; otherwise (a
+// folder the user may not write, a file with other names or of another
+// owner) the file is emptied and rewritten in place. A file that was missing
+// is not left behind when the write fails.
+bool WriteRegularFile(const std::string& path, const std::function<bool(FILE*)>& write);
 
 }  // namespace brinvel

@@ -192,7 +192,15 @@ void TForm1::FormClose() {
   MapHandle = nullptr;
   LibraryHandle = nullptr;
   Brinvel = BrinvelEntryPoints{};
-  if (PrioritiesShown == 1) SavePriorities();
+  // Priorities changed in this run are lost when the file cannot be
+  // written: the operator is told so while the window is still there.
+  if (PrioritiesShown == 1 && !SavePriorities()) {
+    Host().MessageBox(this,
+                      QStringLiteral("Не удалось записать файл приоритетов\n%1\n"
+                                     "Изменённые приоритеты не сохранены.")
+                          .arg(QFile::decodeName(QByteArray::fromStdString(SettingsFilePath()))),
+                      QStringLiteral("Ошибка"), MB_OK | MB_ICONERROR);
+  }
 }
 
 }  // namespace brinvel

@@ -1,15 +1,19 @@
 // The main window against a stand-in library: binding, the instruction
 // lines, opening, re-projection and re-sorting requests, saving, the save
-// button's states, the settings file at show and at exit, and the clock.
+// button's states, the window while long library calls run, the settings
+// file at show and at exit, and the clock.
 #include "unit1.h"
 
+#include <QDir>
 #include <QFile>
 #include <QFontInfo>
 #include <QGuiApplication>
 #include <QPlainTextEdit>
 #include <QTest>
+#include <QThread>
 #include <QTimer>
 #include <QWheelEvent>
+#include <qpa/qwindowsysteminterface.h>
 
 #include "converter_test_support.h"
 #include "form_fonts.h"
@@ -476,22 +480,49 @@ TEST_F(MainWindowTest, ReplacingTheLxvFileBehindATypedNameIsAskedFirst) {
   EXPECT_TRUE(host_.questionAnswers.empty());
 }
 
-// Opening, re-projecting, saving and releasing a map may take long: the
-// window is repainted before each such call and shows the busy cursor until
-// the call returns, also when it fails or throws; no box is shown under it.
-TEST_F(MainWindowTest, LongLibraryCallsRunUnderTheBusyCursorOverARepaintedWindow) {
+// Runs f on the user-interface thread and waits for it; false (f not run)
+// when called on that thread itself, where waiting would never end.
+template <typename F>
+bool OnUiThread(F f) {
+  if (QThread::currentThread() == qApp->thread()) return false;
+  return QMetaObject::invokeMethod(qApp, f, Qt::BlockingQueuedConnection);
+}
+
+bool IsLongCall(const std::string& call) {
+  return call.starts_with("CreateMap") || call.starts_with("CloseMapHandle") ||
+         call.starts_with("ChangeProjectionAndPriority") || call.starts_with("SaveToFile");
+}
+
+// Opening, re-projecting, saving and releasing a map may take long: each such
+// call runs while the window is served (a repaint asked for during the call
+// is painted before it returns) under the busy cursor, also when it fails or
+// throws; no box is shown under it.
+TEST_F(MainWindowTest, LongLibraryCallsRunUnderTheBusyCursorWhileTheWindowIsServed) {
   StartReady();
   ASSERT_TRUE(QTest::qWaitForWindowExposed(form1_.get()));
   PaintCounter paints(form1_.get());
   struct Seen {
     std::string call;
-    bool busy;
-    int paints;
+    bool served = false;  // the call was made while the window was served
+    bool busy = false;
+    bool painted = false;
   };
   std::vector<Seen> seen;
   fake().onCall = [&](const std::string& call) {
-    const QCursor* cursor = QGuiApplication::overrideCursor();
-    seen.push_back({call, cursor != nullptr && cursor->shape() == Qt::WaitCursor, paints.count});
+    if (!IsLongCall(call)) return;
+    Seen s{call};
+    int paintsAsked = 0;
+    s.served = OnUiThread([&] {
+      const QCursor* cursor = QGuiApplication::overrideCursor();
+      s.busy = cursor != nullptr && cursor->shape() == Qt::WaitCursor;
+      paintsAsked = paints.count;
+      form1_->update();
+    });
+    for (int i = 0; s.served && !s.painted && i < 500; ++i) {
+      OnUiThread([&] { s.painted = paints.count > paintsAsked; });
+      if (!s.painted) QThread::msleep(10);
+    }
+    seen.push_back(s);
   };
   Open(MapPath("a.mp"));
   form1_->CheckBox2->setChecked(true);
@@ -510,26 +541,121 @@ TEST_F(MainWindowTest, LongLibraryCallsRunUnderTheBusyCursorOverARepaintedWindow
   Open(MapPath("huge.mp"));
   CloseMainWindow();
 
-  int longCalls = 0;
-  int paintsBefore = 0;
   for (const Seen& s : seen) {
-    const bool isLong = s.call.starts_with("CreateMap") || s.call.starts_with("CloseMapHandle") ||
-                        s.call.starts_with("ChangeProjectionAndPriority") ||
-                        s.call.starts_with("SaveToFile");
-    if (!isLong) continue;
-    ++longCalls;
+    EXPECT_TRUE(s.served) << s.call;
     EXPECT_TRUE(s.busy) << s.call;
-    EXPECT_GT(s.paints, paintsBefore) << s.call;  // repainted for this very call
-    paintsBefore = s.paints;
+    EXPECT_TRUE(s.painted) << s.call;
   }
-  EXPECT_EQ(longCalls, 16);
+  EXPECT_EQ(seen.size(), 16u);
   EXPECT_EQ(QGuiApplication::overrideCursor(), nullptr);
   EXPECT_EQ(host_.boxes.size(), 2u);  // the failed save and the failed open
   EXPECT_EQ(host_.exceptions, QStringList{QStringLiteral("std::bad_alloc")});
   EXPECT_EQ(host_.reportsUnderBusyCursor, 0);
   // The map released before the open that threw is not released again at exit.
   EXPECT_EQ(fake().openMaps, 0);
+  ASSERT_FALSE(seen.empty());
   EXPECT_EQ(seen.back().call, "CloseMapHandle 0");
+}
+
+// Keys, clicks and the window manager's close request that arrive while a
+// long call runs wait in the platform's queue: none is taken during the
+// call, and all are taken after it, in their order.
+TEST_F(MainWindowTest, InputThatArrivesDuringALongCallIsTakenAfterIt) {
+  StartReady();
+  form1_->activateWindow();
+  ASSERT_TRUE(QTest::qWaitForWindowActive(form1_.get()));
+  form1_->CheckBox1->setFocus();
+  QWindow* window = form1_->windowHandle();
+  bool served = false;
+  bool checkedDuring = true;
+  bool visibleDuring = false;
+  size_t callsDuring = 0;
+  fake().onCall = [&](const std::string& call) {
+    if (!call.starts_with("CreateMap")) return;
+    // Queued as the platform queues them: Space on the focused check box,
+    // then the close box.
+    served = OnUiThread([&] {
+      QWindowSystemInterface::handleKeyEvent<QWindowSystemInterface::AsynchronousDelivery>(
+          window, QEvent::KeyPress, Qt::Key_Space, Qt::NoModifier, QStringLiteral(" "));
+      QWindowSystemInterface::handleKeyEvent<QWindowSystemInterface::AsynchronousDelivery>(
+          window, QEvent::KeyRelease, Qt::Key_Space, Qt::NoModifier, QStringLiteral(" "));
+      QWindowSystemInterface::handleCloseEvent<QWindowSystemInterface::AsynchronousDelivery>(
+          window);
+    });
+    // Two turns of the event loop: the queue has been looked at since.
+    for (int turn = 0; served && turn < 2; ++turn) OnUiThread([] {});
+    OnUiThread([&] {
+      checkedDuring = form1_->CheckBox1->isChecked();
+      visibleDuring = form1_->isVisible();
+      callsDuring = fake().calls.size();
+    });
+  };
+  Open(MapPath("a.mp"));
+  ASSERT_TRUE(served);
+  EXPECT_FALSE(checkedDuring);
+  EXPECT_TRUE(visibleDuring);
+  EXPECT_EQ(LogLines().last(), QStringLiteral("Карта открыта!"));  // the open went to its end
+  const size_t callsAfterOpen = fake().calls.size();
+  EXPECT_GT(callsAfterOpen, callsDuring);
+
+  QCoreApplication::processEvents();
+  EXPECT_TRUE(form1_->CheckBox1->isChecked());
+  EXPECT_FALSE(form1_->isVisible());
+  EXPECT_EQ(LibraryHandle, nullptr);  // closed: the map and the library released
+  EXPECT_EQ(fake().openMaps, 0);
+}
+
+// Log lines, beeps and boxes come in the same order as when the calls held
+// the user-interface thread; a beep of the library sounds on that thread,
+// before what the converter does after the call.
+TEST_F(MainWindowTest, LogLinesBeepsAndBoxesKeepTheirOrderAroundLongCalls) {
+  StartReady();
+  std::vector<std::pair<qsizetype, QString>> effects;  // (log lines before it, effect)
+  const auto lines = [this] { return LogLines().size(); };
+  platform::SetBeepHandler([&](uint32_t hz, uint32_t ms) {
+    if (QThread::currentThread() != qApp->thread()) {
+      effects.emplace_back(-1, QStringLiteral("beep off the UI thread"));
+      return;
+    }
+    effects.emplace_back(lines(), QStringLiteral("beep %1 %2").arg(hz).arg(ms));
+  });
+  host_.onReport = [&](const QString& text) {
+    effects.emplace_back(lines(), QStringLiteral("box ") + text);
+  };
+  // The log with the other effects placed where they came.
+  const auto story = [&] {
+    QStringList told;
+    const QStringList log = LogLines();
+    for (qsizetype i = 0; i <= log.size(); ++i) {
+      for (const auto& [at, effect] : effects) {
+        if (at == i || (at == -1 && i == 0)) told << effect;
+      }
+      if (i < log.size()) told << log[i];
+    }
+    effects.clear();
+    form1_->Memo1->clear();
+    return told;
+  };
+  const QString good = MapPath("good.mp");
+  const QString out = MapPath("out.lxv");
+  fake().beepOnRefusal = true;
+
+  Open(good);
+  EXPECT_EQ(story(), (QStringList{"Проекция установлена", "Считанная проекция:",
+                                  "Обычная проекция", good, "Карта открыта!", "beep 500 50"}));
+  host_.answers.push_back(out);
+  form1_->Button3->click();
+  EXPECT_EQ(story(), (QStringList{out, "Сохранение прошло успешно.", "beep 500 50"}));
+  fake().saveSucceeds = false;
+  host_.answers.push_back(out);
+  form1_->Button3->click();
+  EXPECT_EQ(story(), (QStringList{"Карту сохранить не удалось.",
+                                  "box Карту сохранить не удалось."}));
+  fake().createSucceeds = false;
+  Open(MapPath("refused.lxv"));
+  EXPECT_EQ(story(), (QStringList{"Предыдущая карта удалена.", "Проекция установлена",
+                                  "beep 500 50", "Карта не открыта!",
+                                  "box Карту открыть не удалось."}));
 }
 
 // The window has no default button: Enter (either key) presses the button
@@ -624,6 +750,58 @@ TEST_F(MainWindowTest, ClosingReleasesTheMapAndWritesSettingsOnlyAfterTheDialog)
   StartReady();
   CloseMainWindow();
   EXPECT_EQ(ReadSettings(), QByteArray("damaged"));
+}
+
+// Priorities of the run that cannot be written at exit are not lost without
+// a word: a box names the file while the window is still on screen. A file
+// that is written shows nothing.
+TEST_F(MainWindowTest, ASettingsFileThatCannotBeWrittenAtExitIsReported) {
+  const QString expected = QStringLiteral(
+                               "Не удалось записать файл приоритетов\n%1\n"
+                               "Изменённые приоритеты не сохранены.")
+                               .arg(SettingsFile());
+  const struct {
+    const char* what;
+    std::function<void()> make;
+    size_t diskBytes;  // 0: room enough
+    bool reported;
+  } cases[] = {
+      {"writable", [] {}, 0, false},
+      {"a folder in its place", [this] { QDir().mkdir(SettingsFile()); }, 0, true},
+      {"a full disk", [this] { WriteSettings("0; 0x1; 3;\r\n"); }, 1000, true},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.what);
+    QDir().rmdir(SettingsFile());
+    QFile::remove(SettingsFile());
+    QFile::remove(ProgramFolder() + "libBrinvel.so");
+    host_.boxes.clear();
+    StartReady();
+    form2_->show();
+    form2_->close();
+    c.make();
+    bool visibleAtBox = false;
+    host_.onReport = [&](const QString&) { visibleAtBox = form1_->isVisible(); };
+    {
+      std::optional<FileSizeLimit> fullDisk;
+      if (c.diskBytes != 0) fullDisk.emplace(c.diskBytes);
+      CloseMainWindow();
+    }
+    host_.onReport = nullptr;
+    PrioritiesShown = 0;
+    if (!c.reported) {
+      EXPECT_TRUE(host_.boxes.empty());
+      EXPECT_EQ(ReadSettings().count("\r\n"), 157);
+      continue;
+    }
+    ASSERT_EQ(host_.boxes.size(), 1u);
+    EXPECT_EQ(host_.boxes[0].text, expected);
+    EXPECT_EQ(host_.boxes[0].caption, QStringLiteral("Ошибка"));
+    EXPECT_EQ(host_.boxes[0].flags, MB_OK | MB_ICONERROR);
+    EXPECT_TRUE(visibleAtBox);
+  }
+  // The full disk left the last run's settings whole.
+  EXPECT_EQ(ReadSettings(), QByteArray("0; 0x1; 3;\r\n"));
 }
 
 TEST_F(MainWindowTest, ClockShowsHoursMinutesAndSeconds) {

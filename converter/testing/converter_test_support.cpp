@@ -35,6 +35,7 @@ bool ScriptedHost::Execute(FileDialog& dialog, QWidget*) {
 int ScriptedHost::MessageBox(QWidget*, const QString& text, const QString& caption,
                              unsigned flags) {
   boxes.push_back({text, caption, flags});
+  if (onReport) onReport(text);
   if (QGuiApplication::overrideCursor() != nullptr) ++reportsUnderBusyCursor;
   if ((flags & MB_TYPEMASK) != MB_YESNO) return IDOK;
   if (questionAnswers.empty()) {
@@ -57,6 +58,7 @@ QtRussianTexts::~QtRussianTexts() { QCoreApplication::removeTranslator(&translat
 
 void ScriptedHost::ShowException(const QString& message) {
   exceptions << message;
+  if (onReport) onReport(message);
   if (QGuiApplication::overrideCursor() != nullptr) ++reportsUnderBusyCursor;
 }
 
@@ -89,6 +91,19 @@ bool PipeWatch::Released() {
   finished_.notify_all();
   if (watcher_.joinable()) watcher_.join();
   return released_;
+}
+
+FileSizeLimit::FileSizeLimit(size_t bytes) {
+  EXPECT_EQ(::getrlimit(RLIMIT_FSIZE, &previous_), 0);
+  struct rlimit limit = previous_;
+  limit.rlim_cur = bytes;
+  EXPECT_EQ(::setrlimit(RLIMIT_FSIZE, &limit), 0);
+  previousSignal_ = std::signal(SIGXFSZ, SIG_IGN);
+}
+
+FileSizeLimit::~FileSizeLimit() {
+  ::setrlimit(RLIMIT_FSIZE, &previous_);
+  std::signal(SIGXFSZ, previousSignal_);
 }
 
 void KnowTableCodes(FakeBrinvelState& fake) {

@@ -3,6 +3,7 @@
 #pragma once
 
 #include <gtest/gtest.h>
+#include <sys/resource.h>
 
 #include <QStringList>
 #include <QTemporaryDir>
@@ -10,6 +11,7 @@
 #include <condition_variable>
 #include <csignal>
 #include <deque>
+#include <functional>
 #include <memory>
 #include <mutex>
 #include <optional>
@@ -46,6 +48,8 @@ class ScriptedHost : public HostServices {
   QStringList exceptions;
   // Boxes and exception reports shown while the busy cursor was still up.
   int reportsUnderBusyCursor = 0;
+  // Told of every box and exception report as it is shown, with its text.
+  std::function<void(const QString&)> onReport;
 
   QString ExeName() const override { return exeName; }
   QTime CurrentTime() const override { return now; }
@@ -128,6 +132,21 @@ class PipeWatch {
   bool released_ = false;
   void (*previousSigpipe_)(int) = SIG_DFL;
   std::thread watcher_;
+};
+
+// While it lives, no file of this process may grow beyond the given size: a
+// write past it fails as on a full disk (for root as well). The signal such
+// a write raises is ignored meanwhile.
+class FileSizeLimit {
+ public:
+  explicit FileSizeLimit(size_t bytes);
+  ~FileSizeLimit();
+  FileSizeLimit(const FileSizeLimit&) = delete;
+  FileSizeLimit& operator=(const FileSizeLimit&) = delete;
+
+ private:
+  struct rlimit previous_;
+  void (*previousSignal_)(int) = SIG_DFL;
 };
 
 // The default priorities of the converter's tables as a fake library's

@@ -6,6 +6,8 @@
 #include <cstdio>
 #include <new>
 
+#include "platform/kernel.h"
+
 #define EXPORT extern "C" __attribute__((visibility("default")))
 
 namespace {
@@ -24,7 +26,11 @@ EXPORT void* CreateMap(const char* path, char*, char*, double*, double*, double*
                        int32_t*, int32_t*, uint8_t* projection) {
   Record(std::string("CreateMap ") + path);
   if (state.createThrows) throw std::bad_alloc();
-  if (!state.createSucceeds) return nullptr;
+  if (!state.createSucceeds) {
+    // The library beeps when it refuses a file it was given.
+    if (state.beepOnRefusal) Beep(500, 50);
+    return nullptr;
+  }
   *projection = state.projectionOfMaps;
   return &mapObjects[state.openMaps++ % 64];
 }

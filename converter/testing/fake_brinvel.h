@@ -16,6 +16,7 @@ struct FakeBrinvelState {
   bool saveSucceeds = true;
   bool projectionAccepted = true;  // SetGetTypeProjections(set)
   bool createThrows = false;       // CreateMap runs out of memory
+  bool beepOnRefusal = false;      // a failing CreateMap beeps as the library does
   // Called with each line of the record as the call is made.
   std::function<void(const std::string&)> onCall;
   // Priorities by (kind, code); a code missing here is unknown to the fake.
