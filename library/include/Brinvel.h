@@ -25,7 +25,8 @@
  *   arguments of PaletteColorSetGet, and the progress callback and abort
  *   byte of DrawMap.
  * - The style tables, the priorities and the projection byte are library-wide.
- *   Calls are made one at a time from one thread; nothing is locked.
+ *   Calls are made one at a time, each returning before the next is made
+ *   (from whichever thread); nothing is locked.
  * - No exception crosses this boundary: a failure inside gives the failure
  *   result.
  */
