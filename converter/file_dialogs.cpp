@@ -2,8 +2,16 @@
 #include "file_dialogs.h"
 
 #include <QCoreApplication>
+#include <QFile>
 #include <QFileDialog>
 #include <QFileInfo>
+#include <QMessageBox>
+#include <QTreeView>
+
+#include <string>
+
+#include "file_list_texts.h"
+#include "platform/sysutils.h"
 
 namespace brinvel {
 
@@ -24,8 +32,57 @@ QStringList QtNameFilters(const QString& filter) {
   return result;
 }
 
+namespace {
+
+// Qt's widget dialog, whose texts the converter makes Russian (a desktop's
+// own dialog would follow the desktop's language), asking about the file
+// that is written rather than the one named.
+class ConverterFileDialog : public QFileDialog {
+ public:
+  ConverterFileDialog(const FileDialog& request, QWidget* parent)
+      : QFileDialog(parent), request_(request) {
+    setOption(QFileDialog::DontUseNativeDialog);
+    // The question before a replace is asked in accept() below.
+    setOption(QFileDialog::DontConfirmOverwrite);
+    setProxyModel(new FileListTexts(this));
+    if (auto* details = findChild<QTreeView*>(QStringLiteral("treeView"))) {
+      FitFileListColumns(details);
+    }
+  }
+
+  void accept() override {
+    if (acceptMode() == AcceptSave && !ConfirmReplace()) return;
+    QFileDialog::accept();
+  }
+
+ private:
+  // True to go on; false to stay in the dialog.
+  bool ConfirmReplace() {
+    const QStringList chosen = selectedFiles();
+    if (chosen.isEmpty()) return true;
+    // A folder is entered by the dialog, not saved to.
+    if (QFileInfo(chosen.first()).isDir()) return true;
+    const QString written = WrittenFileName(request_, chosen.first());
+    if (!QFileInfo::exists(written)) return true;
+    return QMessageBox::warning(this, windowTitle(), ReplaceQuestion(written),
+                                QMessageBox::Yes | QMessageBox::No,
+                                QMessageBox::No) == QMessageBox::Yes;
+  }
+
+  const FileDialog& request_;
+};
+
+}  // namespace
+
+QString WrittenFileName(const FileDialog& dialog, const QString& chosen) {
+  if (dialog.WrittenExt.isEmpty()) return chosen;
+  const std::string written = ChangeFileExt(QFile::encodeName(chosen).toStdString(),
+                                            QFile::encodeName(dialog.WrittenExt).toStdString());
+  return QFile::decodeName(QByteArray::fromStdString(written));
+}
+
 bool ExecuteFileDialog(FileDialog& dialog, QWidget* parent) {
-  QFileDialog box(parent);
+  ConverterFileDialog box(dialog, parent);
   const bool save = dialog.DialogKind == FileDialog::Kind::Save;
   box.setAcceptMode(save ? QFileDialog::AcceptSave : QFileDialog::AcceptOpen);
   // An open dialog accepts a typed name of a file that does not exist; the
@@ -44,15 +101,12 @@ bool ExecuteFileDialog(FileDialog& dialog, QWidget* parent) {
     box.selectFile(preset.fileName());
   }
   if (!folder.isEmpty()) box.setDirectory(folder);
-  // The save dialog asks before it replaces an existing file (Qt's default).
   if (box.exec() != QDialog::Accepted) return false;
   const QStringList chosen = box.selectedFiles();
   if (chosen.isEmpty()) return false;
   dialog.FileName = chosen.first();
   return true;
 }
-
-QString SaveDialogTitle() { return QCoreApplication::translate("QFileDialog", "Save As"); }
 
 QString ReplaceQuestion(const QString& path) {
   return QCoreApplication::translate("QFileDialog",
