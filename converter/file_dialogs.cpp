@@ -5,9 +5,14 @@
 #include <QFile>
 #include <QFileDialog>
 #include <QFileInfo>
+#include <QHeaderView>
 #include <QMessageBox>
+#include <QScreen>
+#include <QShowEvent>
+#include <QStyle>
 #include <QTreeView>
 
+#include <algorithm>
 #include <string>
 
 #include "file_list_texts.h"
@@ -48,6 +53,32 @@ class ConverterFileDialog : public QFileDialog {
     if (auto* details = findChild<QTreeView*>(QStringLiteral("treeView"))) {
       FitFileListColumns(details);
     }
+  }
+
+  // Widens the dialog, as far as the screen allows, so that the detail view
+  // shows every column whole without scrolling sideways; run when it is
+  // shown, once its widgets have their sizes.
+  void WidenForColumns() {
+    auto* details = findChild<QTreeView*>(QStringLiteral("treeView"));
+    auto* views = findChild<QWidget*>(QStringLiteral("stackedWidget"));
+    if (details == nullptr || views == nullptr) return;
+    const int needed = details->header()->length() + 2 * details->frameWidth() +
+                       style()->pixelMetric(QStyle::PM_ScrollBarExtent, nullptr, details);
+    const int missing = needed - views->width();
+    if (missing <= 0) return;
+    int widest = width() + missing;
+    if (const QScreen* shown = screen()) widest = std::min(widest, shown->availableGeometry().width());
+    resize(widest, height());
+    // Centred again over the window, as the dialog placed itself when shown.
+    if (!testAttribute(Qt::WA_Moved)) {
+      adjustPosition(parentWidget());
+      setAttribute(Qt::WA_Moved, false);
+    }
+  }
+
+  void showEvent(QShowEvent* event) override {
+    QFileDialog::showEvent(event);
+    if (!event->spontaneous()) WidenForColumns();
   }
 
   void accept() override {

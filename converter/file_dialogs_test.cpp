@@ -179,12 +179,17 @@ TEST_F(FileDialogTest, SaveAsksOnceAboutTheFileThatIsWritten) {
 
 // What the file list shows, read from its model: under a system locale that
 // is not Russian (the test runs under LC_ALL=C and en_US.UTF-8 too) every
-// size, type and date is Russian, and the columns are wide enough for them
-// and their headers.
+// size, type and date is Russian, the columns are wide enough for them and
+// their headers, and the dialog wide enough for the columns.
 TEST_F(FileDialogTest, TheFileListShowsSizesTypesAndDatesInRussian) {
   ASSERT_TRUE(QDir(Folder()).mkdir(QStringLiteral("sub")));
   Make(QStringLiteral("empty.lxv"), 0);
   Make(QStringLiteral("big.lxv"), 1153434);  // 1.1 MiB
+  {
+    QFile map(PathOf(QStringLiteral("town.mp")));  // a text map
+    ASSERT_TRUE(map.open(QIODevice::WriteOnly));
+    map.write("[IMG ID]\r\nName=Town\r\n[END-IMG ID]\r\n");
+  }
   const QDateTime modified(QDate(2023, 12, 12), QTime(14, 5));
   {
     QFile big(PathOf(QStringLiteral("big.lxv")));
@@ -192,11 +197,12 @@ TEST_F(FileDialogTest, TheFileListShowsSizesTypesAndDatesInRussian) {
     ASSERT_TRUE(big.setFileTime(modified, QFileDevice::FileModificationTime));
   }
   FileDialog open;
-  open.Filter = QStringLiteral("Lorix формат (*.lxv)|*.lxv");
+  open.Filter = QStringLiteral("Все поддерживаемые форматы|*.lxv; *.mp");
   open.InitialDir = Folder();
   QStringList headers;
   QMap<QString, QStringList> rows;  // name: size, type, date
   std::vector<std::pair<int, int>> widths;  // per column: needed, given
+  int columnsWidth = 0, viewWidth = 0;
   RunWith(open, [&](QFileDialog* box) {
     box->setViewMode(QFileDialog::Detail);
     auto* view = box->findChild<QTreeView*>(QStringLiteral("treeView"));
@@ -205,8 +211,8 @@ TEST_F(FileDialogTest, TheFileListShowsSizesTypesAndDatesInRussian) {
     // The list is read on a thread of its own.
     const bool filled = QTest::qWaitFor([&] {
       const QModelIndex root = view->rootIndex();
-      if (model->rowCount(root) != 3) return false;
-      for (int row = 0; row < 3; ++row) {
+      if (model->rowCount(root) != 4) return false;
+      for (int row = 0; row < 4; ++row) {
         if (model->index(row, 2, root).data().toString().isEmpty()) return false;
       }
       return true;
@@ -225,12 +231,14 @@ TEST_F(FileDialogTest, TheFileListShowsSizesTypesAndDatesInRussian) {
                                   view->header()->sectionSizeHint(column));
       widths.emplace_back(needed, view->header()->sectionSize(column));
     }
+    columnsWidth = view->header()->length();
+    viewWidth = view->viewport()->width();
     box->reject();
   });
   EXPECT_EQ(headers, (QStringList{QStringLiteral("Имя"), QStringLiteral("Размер"), QStringLiteral("Тип"),
                                   QStringLiteral("Дата изменения")}));
   ASSERT_EQ(rows.keys(), (QStringList{QStringLiteral("big.lxv"), QStringLiteral("empty.lxv"),
-                                      QStringLiteral("sub")}));
+                                      QStringLiteral("sub"), QStringLiteral("town.mp")}));
   EXPECT_EQ(rows[QStringLiteral("sub")].value(0), QString());
   EXPECT_EQ(rows[QStringLiteral("sub")].value(1), QStringLiteral("Папка"));
   EXPECT_EQ(rows[QStringLiteral("empty.lxv")].value(0), QStringLiteral("0 байт"));
@@ -250,6 +258,7 @@ TEST_F(FileDialogTest, TheFileListShowsSizesTypesAndDatesInRussian) {
   for (size_t i = 0; i < widths.size(); ++i) {
     EXPECT_GE(widths[i].second, widths[i].first) << "column " << i + 1 << " cut";
   }
+  EXPECT_LE(columnsWidth, viewWidth) << "the dialog shows the last columns only when scrolled";
 }
 
 }  // namespace

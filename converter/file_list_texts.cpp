@@ -3,9 +3,11 @@
 
 #include <QCoreApplication>
 #include <QDateTime>
+#include <QFontMetricsF>
 #include <QFileSystemModel>
 #include <QHeaderView>
 #include <QLocale>
+#include <QtMath>
 #include <QMimeDatabase>
 #include <QStyle>
 #include <QTreeView>
@@ -63,7 +65,8 @@ QVariant FileListTexts::data(const QModelIndex& index, int role) const {
 }
 
 void FitFileListColumns(QTreeView* view) {
-  const QFontMetrics metrics(view->font());
+  // Fractional widths, as the cells measure their text.
+  const QFontMetricsF metrics(view->font());
   // Text in a cell has the focus frame's margin and one pixel on each side.
   const int margins =
       2 * (view->style()->pixelMetric(QStyle::PM_FocusFrameHMargin, nullptr, view) + 1);
@@ -71,13 +74,13 @@ void FitFileListColumns(QTreeView* view) {
   const auto fit = [&](int column, const QStringList& samples) {
     int width = header->sectionSizeHint(column);
     for (const QString& text : samples) {
-      width = std::max(width, metrics.horizontalAdvance(text) + margins);
+      width = std::max(width, qCeil(metrics.horizontalAdvance(text)) + margins);
     }
     header->resizeSection(column, width);
   };
   // The name column as wide as Qt makes it.
-  header->resizeSection(kName,
-                        metrics.horizontalAdvance(QStringLiteral("wwwwwwwwwwwwwwwwwwwwwwwwww")));
+  header->resizeSection(
+      kName, qCeil(metrics.horizontalAdvance(QStringLiteral("wwwwwwwwwwwwwwwwwwwwwwwwww"))));
   fit(kSize, {FileSizeText(1023), FileSizeText(static_cast<qint64>(1023.99 * 1024 * 1024))});
   const QMimeDatabase types;
   fit(kType, {QCoreApplication::translate("QAbstractFileIconProvider", "Folder"),
