@@ -39,6 +39,22 @@ QStringList QtNameFilters(const QString& filter) {
 
 namespace {
 
+// The file that a save writes for the chosen name.
+QString WrittenFileName(const FileDialog& dialog, const QString& chosen) {
+  if (dialog.WrittenExt.isEmpty()) return chosen;
+  const std::string written = ChangeFileExt(QFile::encodeName(chosen).toStdString(),
+                                            QFile::encodeName(dialog.WrittenExt).toStdString());
+  return QFile::decodeName(QByteArray::fromStdString(written));
+}
+
+// The question before an existing file is replaced, in Qt's own words
+// (Russian with Qt's translation loaded).
+QString ReplaceQuestion(const QString& path) {
+  return QCoreApplication::translate("QFileDialog",
+                                     "%1 already exists.\nDo you want to replace it?")
+      .arg(QFileInfo(path).fileName());
+}
+
 // Qt's widget dialog, whose texts the converter makes Russian (a desktop's
 // own dialog would follow the desktop's language), asking about the file
 // that is written rather than the one named.
@@ -55,6 +71,18 @@ class ConverterFileDialog : public QFileDialog {
     }
   }
 
+  void accept() override {
+    if (acceptMode() == AcceptSave && !ConfirmReplace()) return;
+    QFileDialog::accept();
+  }
+
+ protected:
+  void showEvent(QShowEvent* event) override {
+    QFileDialog::showEvent(event);
+    if (!event->spontaneous()) WidenForColumns();
+  }
+
+ private:
   // Widens the dialog, as far as the screen allows, so that the detail view
   // shows every column whole without scrolling sideways; run when it is
   // shown, once its widgets have their sizes.
@@ -76,17 +104,6 @@ class ConverterFileDialog : public QFileDialog {
     }
   }
 
-  void showEvent(QShowEvent* event) override {
-    QFileDialog::showEvent(event);
-    if (!event->spontaneous()) WidenForColumns();
-  }
-
-  void accept() override {
-    if (acceptMode() == AcceptSave && !ConfirmReplace()) return;
-    QFileDialog::accept();
-  }
-
- private:
   // True to go on; false to stay in the dialog.
   bool ConfirmReplace() {
     const QStringList chosen = selectedFiles();
@@ -104,13 +121,6 @@ class ConverterFileDialog : public QFileDialog {
 };
 
 }  // namespace
-
-QString WrittenFileName(const FileDialog& dialog, const QString& chosen) {
-  if (dialog.WrittenExt.isEmpty()) return chosen;
-  const std::string written = ChangeFileExt(QFile::encodeName(chosen).toStdString(),
-                                            QFile::encodeName(dialog.WrittenExt).toStdString());
-  return QFile::decodeName(QByteArray::fromStdString(written));
-}
 
 bool ExecuteFileDialog(FileDialog& dialog, QWidget* parent) {
   ConverterFileDialog box(dialog, parent);
@@ -137,12 +147,6 @@ bool ExecuteFileDialog(FileDialog& dialog, QWidget* parent) {
   if (chosen.isEmpty()) return false;
   dialog.FileName = chosen.first();
   return true;
-}
-
-QString ReplaceQuestion(const QString& path) {
-  return QCoreApplication::translate("QFileDialog",
-                                     "%1 already exists.\nDo you want to replace it?")
-      .arg(QFileInfo(path).fileName());
 }
 
 }  // namespace brinvel

@@ -19,11 +19,4 @@ QStringList QtNameFilters(const QString& filter);
 // (see FileDialog::WrittenExt); "Нет" returns to the dialog.
 bool ExecuteFileDialog(FileDialog& dialog, QWidget* parent);
 
-// The file that a save writes for the chosen name.
-QString WrittenFileName(const FileDialog& dialog, const QString& chosen);
-
-// The question that the save dialog asks before it replaces an existing
-// file, in Qt's own words (Russian once Qt's translation is loaded).
-QString ReplaceQuestion(const QString& path);
-
 }  // namespace brinvel
