@@ -1,13 +1,10 @@
 // The application object of the converter.
 #include "converter_application.h"
 
-#include <QLibraryInfo>
-#include <QLocale>
-#include <QTranslator>
-
 #include "exceptions.h"
 #include "host_services.h"
 #include "platform/kernel.h"
+#include "qt_russian_texts.h"
 
 namespace brinvel {
 
@@ -39,13 +36,10 @@ ConverterApplication::ConverterApplication(int& argc, char** argv) : QApplicatio
   setApplicationName(QStringLiteral("Tolvane"));
 }
 
+ConverterApplication::~ConverterApplication() = default;
+
 void ConverterApplication::Initialize() {
-  QLocale::setDefault(QLocale(QLocale::Russian, QLocale::Russia));
-  auto* translator = new QTranslator(this);
-  if (translator->load(QLocale(QLocale::Russian), QStringLiteral("qtbase"), QStringLiteral("_"),
-                       QLibraryInfo::path(QLibraryInfo::TranslationsPath))) {
-    installTranslator(translator);
-  }
+  russianTexts_ = std::make_unique<QtRussianTexts>();
   platform::SetBeepHandler([](uint32_t, uint32_t) { QApplication::beep(); });
 }
 

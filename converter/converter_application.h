@@ -5,12 +5,16 @@
 #include <QApplication>
 #include <exception>
 #include <functional>
+#include <memory>
 
 namespace brinvel {
+
+class QtRussianTexts;
 
 class ConverterApplication : public QApplication {
  public:
   ConverterApplication(int& argc, char** argv);
+  ~ConverterApplication() override;
 
   // Loads Qt's own Russian texts (standard buttons, file dialogs) and routes
   // the platform's Beep to the desktop's beep.
@@ -18,6 +22,9 @@ class ConverterApplication : public QApplication {
 
   // Keeps the application running when a handler throws.
   bool notify(QObject* receiver, QEvent* event) override;
+
+ private:
+  std::unique_ptr<QtRussianTexts> russianTexts_;
 };
 
 // Shows an exception the way the application object does: a silent abort is

@@ -2,8 +2,21 @@
 #include "file_dialogs.h"
 
 #include <QCoreApplication>
+#include <QFile>
 #include <QFileDialog>
 #include <QFileInfo>
+#include <QHeaderView>
+#include <QMessageBox>
+#include <QScreen>
+#include <QShowEvent>
+#include <QStyle>
+#include <QTreeView>
+
+#include <algorithm>
+#include <string>
+
+#include "file_list_texts.h"
+#include "platform/sysutils.h"
 
 namespace brinvel {
 
@@ -24,8 +37,93 @@ QStringList QtNameFilters(const QString& filter) {
   return result;
 }
 
+namespace {
+
+// The file that a save writes for the chosen name.
+QString WrittenFileName(const FileDialog& dialog, const QString& chosen) {
+  if (dialog.WrittenExt.isEmpty()) return chosen;
+  const std::string written = ChangeFileExt(QFile::encodeName(chosen).toStdString(),
+                                            QFile::encodeName(dialog.WrittenExt).toStdString());
+  return QFile::decodeName(QByteArray::fromStdString(written));
+}
+
+// The question before an existing file is replaced, in Qt's own words
+// (Russian with Qt's translation loaded).
+QString ReplaceQuestion(const QString& path) {
+  return QCoreApplication::translate("QFileDialog",
+                                     "%1 already exists.\nDo you want to replace it?")
+      .arg(QFileInfo(path).fileName());
+}
+
+// Qt's widget dialog, whose texts the converter makes Russian (a desktop's
+// own dialog would follow the desktop's language), asking about the file
+// that is written rather than the one named.
+class ConverterFileDialog : public QFileDialog {
+ public:
+  ConverterFileDialog(const FileDialog& request, QWidget* parent)
+      : QFileDialog(parent), request_(request) {
+    setOption(QFileDialog::DontUseNativeDialog);
+    // The question before a replace is asked in accept() below.
+    setOption(QFileDialog::DontConfirmOverwrite);
+    setProxyModel(new FileListTexts(this));
+    if (auto* details = findChild<QTreeView*>(QStringLiteral("treeView"))) {
+      FitFileListColumns(details);
+    }
+  }
+
+  void accept() override {
+    if (acceptMode() == AcceptSave && !ConfirmReplace()) return;
+    QFileDialog::accept();
+  }
+
+ protected:
+  void showEvent(QShowEvent* event) override {
+    QFileDialog::showEvent(event);
+    if (!event->spontaneous()) WidenForColumns();
+  }
+
+ private:
+  // Widens the dialog, as far as the screen allows, so that the detail view
+  // shows every column whole without scrolling sideways; run when it is
+  // shown, once its widgets have their sizes.
+  void WidenForColumns() {
+    auto* details = findChild<QTreeView*>(QStringLiteral("treeView"));
+    auto* views = findChild<QWidget*>(QStringLiteral("stackedWidget"));
+    if (details == nullptr || views == nullptr) return;
+    const int needed = details->header()->length() + 2 * details->frameWidth() +
+                       style()->pixelMetric(QStyle::PM_ScrollBarExtent, nullptr, details);
+    const int missing = needed - views->width();
+    if (missing <= 0) return;
+    int widest = width() + missing;
+    if (const QScreen* shown = screen()) widest = std::min(widest, shown->availableGeometry().width());
+    resize(widest, height());
+    // Centred again over the window, as the dialog placed itself when shown.
+    if (!testAttribute(Qt::WA_Moved)) {
+      adjustPosition(parentWidget());
+      setAttribute(Qt::WA_Moved, false);
+    }
+  }
+
+  // True to go on; false to stay in the dialog.
+  bool ConfirmReplace() {
+    const QStringList chosen = selectedFiles();
+    if (chosen.isEmpty()) return true;
+    // A folder is entered by the dialog, not saved to.
+    if (QFileInfo(chosen.first()).isDir()) return true;
+    const QString written = WrittenFileName(request_, chosen.first());
+    if (!QFileInfo::exists(written)) return true;
+    return QMessageBox::warning(this, windowTitle(), ReplaceQuestion(written),
+                                QMessageBox::Yes | QMessageBox::No,
+                                QMessageBox::No) == QMessageBox::Yes;
+  }
+
+  const FileDialog& request_;
+};
+
+}  // namespace
+
 bool ExecuteFileDialog(FileDialog& dialog, QWidget* parent) {
-  QFileDialog box(parent);
+  ConverterFileDialog box(dialog, parent);
   const bool save = dialog.DialogKind == FileDialog::Kind::Save;
   box.setAcceptMode(save ? QFileDialog::AcceptSave : QFileDialog::AcceptOpen);
   // An open dialog accepts a typed name of a file that does not exist; the
@@ -44,20 +142,11 @@ bool ExecuteFileDialog(FileDialog& dialog, QWidget* parent) {
     box.selectFile(preset.fileName());
   }
   if (!folder.isEmpty()) box.setDirectory(folder);
-  // The save dialog asks before it replaces an existing file (Qt's default).
   if (box.exec() != QDialog::Accepted) return false;
   const QStringList chosen = box.selectedFiles();
   if (chosen.isEmpty()) return false;
   dialog.FileName = chosen.first();
   return true;
-}
-
-QString SaveDialogTitle() { return QCoreApplication::translate("QFileDialog", "Save As"); }
-
-QString ReplaceQuestion(const QString& path) {
-  return QCoreApplication::translate("QFileDialog",
-                                     "%1 already exists.\nDo you want to replace it?")
-      .arg(QFileInfo(path).fileName());
 }
 
 }  // namespace brinvel

@@ -14,12 +14,9 @@ namespace brinvel {
 QStringList QtNameFilters(const QString& filter);
 
 // Shows the dialog modally; true with dialog.FileName set when accepted.
+// The lists show sizes, dates and types in Russian. The save dialog asks
+// once before an existing file is replaced: about the file that is written
+// (see FileDialog::WrittenExt); "Нет" returns to the dialog.
 bool ExecuteFileDialog(FileDialog& dialog, QWidget* parent);
-
-// The question that the save dialog asks before it replaces an existing
-// file, in Qt's own words (Russian once Qt's translation is loaded): the
-// dialog's title as the caption, and a text that names the file.
-QString SaveDialogTitle();
-QString ReplaceQuestion(const QString& path);
 
 }  // namespace brinvel

@@ -26,6 +26,9 @@ constexpr int IDNO = 7;
 // What an open or save dialog is set up with and what it hands back.
 // Filter is "description|patterns|description|patterns..."; FilterIndex is
 // 1-based; DefaultExt (without dot) is appended to a name typed without one.
+// WrittenExt (with its dot), when set, is the extension that the caller
+// writes the chosen file with in place of the name's own: the save dialog
+// asks before replacing that file rather than the one named.
 struct FileDialog {
   enum class Kind { Open, Save };
   Kind DialogKind = Kind::Open;
@@ -34,6 +37,7 @@ struct FileDialog {
   QString DefaultExt;
   QString FileName;
   QString InitialDir;
+  QString WrittenExt;
 };
 
 class HostServices {

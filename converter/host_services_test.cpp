@@ -14,6 +14,7 @@ namespace {
 
 TEST(DesktopMessageBox, ShowsTheButtonsAndIconOfItsFlagsAndReturnsTheAnswer) {
   QtRussianTexts russian;
+  ASSERT_TRUE(russian.Loaded());
   HostServices desktop;
   const struct {
     unsigned flags;

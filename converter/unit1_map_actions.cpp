@@ -1,11 +1,9 @@
 // The main window's open and save of a map through the library.
 #include <QFile>
-#include <QFileInfo>
 
 #include <array>
 
 #include "busy_cursor.h"
-#include "file_dialogs.h"
 #include "minimize_name.h"
 #include "platform/kernel.h"
 #include "platform/sysutils.h"
@@ -103,6 +101,9 @@ void TForm1::Button3Click() {
   SaveDialog1.Filter = QStringLiteral("Lorix формат (*.lxv)|*.lxv");
   SaveDialog1.FilterIndex = 1;
   SaveDialog1.DefaultExt = QStringLiteral("lxv");
+  // The library writes the name with the own extension: the dialog asks
+  // about replacing that file.
+  SaveDialog1.WrittenExt = QStringLiteral(".lxv");
   SaveDialog1.FileName = Text(ChangeFileExt(Bytes(SaveDialog1.FileName), ".lxv"));
   if (!Host().Execute(SaveDialog1, this)) return;
   if (MapHandle == nullptr) {
@@ -110,15 +111,6 @@ void TForm1::Button3Click() {
     return;
   }
   const std::string path = Bytes(SaveDialog1.FileName);
-  // The library writes the name with the own extension. When that is another
-  // file than the one the dialog confirmed, an existing one is asked about as
-  // the dialog asks, before it is replaced.
-  const std::string written = ChangeFileExt(path, ".lxv");
-  if (written != path && QFileInfo::exists(Text(written)) &&
-      Host().MessageBox(this, ReplaceQuestion(Text(written)), SaveDialogTitle(),
-                        MB_YESNO | MB_ICONWARNING | MB_DEFBUTTON2) != IDYES) {
-    return;
-  }
   if (WhileBusy(this, [&] { return Brinvel.SaveToFile(path.c_str(), MapHandle); })) {
     Log(SaveDialog1.FileName);
     Log(QStringLiteral("Сохранение прошло успешно."));

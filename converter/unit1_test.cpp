@@ -4,8 +4,10 @@
 // file at show and at exit, and the clock.
 #include "unit1.h"
 
+#include <QApplication>
 #include <QDir>
 #include <QFile>
+#include <QFileDialog>
 #include <QFontInfo>
 #include <QGuiApplication>
 #include <QPlainTextEdit>
@@ -400,6 +402,7 @@ TEST_F(MainWindowTest, SavingReportsSuccessAndFailure) {
   EXPECT_EQ(asked.Filter, QStringLiteral("Lorix формат (*.lxv)|*.lxv"));
   EXPECT_EQ(asked.FilterIndex, 1);
   EXPECT_EQ(asked.DefaultExt, QStringLiteral("lxv"));
+  EXPECT_EQ(asked.WrittenExt, QStringLiteral(".lxv"));
   EXPECT_EQ(asked.FileName, MapPath("town.lxv"));
   EXPECT_EQ(asked.InitialDir, ProgramFolder());
   EXPECT_EQ(fake().calls.back(), "SaveToFile " + typed.toStdString());
@@ -425,49 +428,38 @@ TEST_F(MainWindowTest, SavingReportsSuccessAndFailure) {
   EXPECT_TRUE(form1_->Button3->isEnabled());
 }
 
-// The library writes a typed name with the own extension. The save dialog
-// asked about the name as typed; the .lxv file that is really replaced is
-// asked about in the dialog's own words, and "Нет" keeps it.
-TEST_F(MainWindowTest, ReplacingTheLxvFileBehindATypedNameIsAskedFirst) {
+// The library writes a typed name with the own extension: the save dialog is
+// told so and asks about that file itself, once, in the desktop's own dialog
+// run here; "Нет" keeps the dialog open, and a cancel then saves and logs
+// nothing.
+TEST_F(MainWindowTest, SavingUnderAnotherExtensionAsksOnceAboutTheLxvFile) {
   QtRussianTexts russian;
   StartReady();
   Open(MapPath("town.mp"));
-  const struct {
-    const char* typed;
-    bool lxvExists;
-    int answer;  // 0: no question is asked
-    bool saved;
-  } cases[] = {
-      {"map.dat", true, IDNO, false},
-      {"map.dat", true, IDYES, true},
-      {"map.dat", false, 0, true},
-      {"map.lxv", true, 0, true},     // the dialog itself asked about it
-      {"map.LXV", true, IDNO, false},  // another file than map.lxv here
-  };
-  for (const auto& c : cases) {
-    SCOPED_TRACE(testing::Message() << c.typed << " " << c.lxvExists << " " << c.answer);
-    QFile::remove(MapPath("map.lxv"));
-    if (c.lxvExists) {
-      QFile old(MapPath("map.lxv"));
-      ASSERT_TRUE(old.open(QIODevice::WriteOnly));
-    }
+  for (const char* name : {"map.dat", "map.lxv"}) {
+    QFile old(MapPath(name));
+    ASSERT_TRUE(old.open(QIODevice::WriteOnly));
+  }
+  host_.desktopDialogs = true;
+  for (QMessageBox::StandardButton answer : {QMessageBox::No, QMessageBox::Yes}) {
+    SCOPED_TRACE(answer == QMessageBox::Yes ? "Да" : "Нет");
     form1_->Memo1->clear();
     fake().calls.clear();
-    host_.boxes.clear();
     beeps_.clear();
-    if (c.answer != 0) host_.questionAnswers.push_back(c.answer);
-    const QString typed = MapPath(c.typed);
-    host_.answers.push_back(typed);
+    QuestionAnswerer answerer(answer);
+    QTimer::singleShot(0, [&] {
+      auto* box = qobject_cast<QFileDialog*>(QApplication::activeModalWidget());
+      ASSERT_NE(box, nullptr);
+      TypeFileName(box, QStringLiteral("map.dat"));
+      if (box->isVisible()) box->reject();  // after "Нет"
+    });
     form1_->Button3->click();
-    if (c.answer != 0) {
-      ASSERT_EQ(host_.boxes.size(), 1u);
-      EXPECT_EQ(host_.boxes[0].text, QStringLiteral("map.lxv уже существует.\nЗаменить его?"));
-      EXPECT_EQ(host_.boxes[0].caption, QStringLiteral("Сохранить как"));
-      EXPECT_EQ(host_.boxes[0].flags, MB_YESNO | MB_ICONWARNING | MB_DEFBUTTON2);
-    } else {
-      EXPECT_TRUE(host_.boxes.empty());
-    }
-    if (c.saved) {
+    EXPECT_EQ(host_.dialogs.back().WrittenExt, QStringLiteral(".lxv"));
+    ASSERT_EQ(answerer.questions.size(), 1u);
+    EXPECT_EQ(answerer.questions[0].text, QStringLiteral("map.lxv уже существует.\nЗаменить его?"));
+    EXPECT_TRUE(host_.boxes.empty());  // the window asks nothing more
+    if (answer == QMessageBox::Yes) {
+      const QString typed = MapPath("map.dat");
       EXPECT_EQ(fake().calls, std::vector<std::string>{"SaveToFile " + typed.toStdString()});
       EXPECT_EQ(LogLines(), (QStringList{typed, QStringLiteral("Сохранение прошло успешно.")}));
       EXPECT_EQ(beeps_.size(), 1u);
@@ -477,7 +469,6 @@ TEST_F(MainWindowTest, ReplacingTheLxvFileBehindATypedNameIsAskedFirst) {
       EXPECT_TRUE(beeps_.empty());
     }
   }
-  EXPECT_TRUE(host_.questionAnswers.empty());
 }
 
 // Runs f on the user-interface thread and waits for it; false (f not run)

@@ -23,6 +23,20 @@ namespace {
 constexpr int kColumnWidths[] = {50, 220, 80};
 constexpr char16_t kBackspace = 8;
 
+// Whether the key types its text into a line edit, as the edit itself judges
+// it: a key without text (arrows, Home, End) types nothing, nor does a
+// control character (Backspace, Delete, Tab, Enter, Escape, and the Ctrl+A
+// that some platforms send as 0x01). Ctrl alone or with Shift makes a
+// shortcut (Ctrl+A, Ctrl+C, Ctrl+V, Ctrl+X, Ctrl+Z), which the edit acts on
+// and never types; Ctrl with Alt is AltGr on some keyboards and types.
+bool TypesText(const QKeyEvent& key) {
+  const QString text = key.text();
+  if (text.isEmpty() || text.at(0).category() == QChar::Other_Control) return false;
+  const Qt::KeyboardModifiers held =
+      key.modifiers() & (Qt::ControlModifier | Qt::ShiftModifier | Qt::AltModifier | Qt::MetaModifier);
+  return held != Qt::ControlModifier && held != (Qt::ControlModifier | Qt::ShiftModifier);
+}
+
 int32_t LibraryPriority(int32_t code, uint8_t kind) {
   int32_t priority = 0;
   if (!Brinvel.PrioritySetGet(code, &priority, kind, 0)) priority = 0;
@@ -175,19 +189,18 @@ bool TForm2::eventFilter(QObject* watched, QEvent* event) {
     return QDialog::eventFilter(watched, event);
   }
   auto* key = static_cast<QKeyEvent*>(event);
-  // Only typed characters reach the filter: editing keys without a character
-  // (arrows, Home, End, Delete) pass as they are, and so do Tab and Shift+Tab,
-  // which move the focus to the next control rather than type into the edit.
-  if (key->text().isEmpty() || key->key() == Qt::Key_Delete || key->key() == Qt::Key_Tab ||
-      key->key() == Qt::Key_Backtab) {
-    return false;
-  }
-  char16_t typed = key->text().at(0).unicode();
+  if (!TypesText(*key)) return false;
+  // Every character of the text must pass; a key that carries several
+  // (composed or compressed key presses) is dropped whole otherwise.
+  const QString text = key->text();
   const bool passed = RunGuarded([&] {
-    if (watched == Edit2) {
-      Edit2KeyPress(typed);
-    } else {
-      Edit4KeyPress(typed);
+    for (QChar c : text) {
+      char16_t typed = c.unicode();
+      if (watched == Edit2) {
+        Edit2KeyPress(typed);
+      } else {
+        Edit4KeyPress(typed);
+      }
     }
   });
   return !passed;  // an aborted key is consumed

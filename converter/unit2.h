@@ -30,7 +30,7 @@ class TForm2 : public QDialog, public Ui_TForm2 {
   void ListView1SelectItem(QTreeWidgetItem* item);
   void ListView2SelectItem(QTreeWidgetItem* item);
   // Raise EAbort for a typed character other than a digit or Backspace, so
-  // that the edit never sees it.
+  // that the edit never sees it. Editing keys and shortcuts do not come here.
   void Edit2KeyPress(char16_t& key);
   void Edit4KeyPress(char16_t& key);
 

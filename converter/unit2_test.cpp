@@ -4,6 +4,7 @@
 
 #include <QApplication>
 #include <QFontMetrics>
+#include <vector>
 #include <QKeyEvent>
 #include <QStyle>
 #include <QTest>
@@ -192,21 +193,65 @@ TEST_F(PrioritiesDialogTest, BadPriorityTextIsAConversionErrorThatChangesNothing
   EXPECT_TRUE(form2_->isVisible());
 }
 
-TEST_F(PrioritiesDialogTest, PriorityEditsTakeOnlyDigitsAndBackspace) {
+// Typed characters other than digits are dropped; every key and shortcut
+// that a line edit honours for editing works in a priority edit.
+TEST_F(PrioritiesDialogTest, PriorityEditsDropTypedNonDigitsAndHonourEditingKeys) {
   ShowDialog();
+  struct Step {
+    Qt::Key key;  // Qt::Key_unknown: type the text, a key per character
+    Qt::KeyboardModifiers held;
+    QString text;  // typed, or the text that the key press carries
+  };
+  const auto typed = [](const char* text) {
+    return Step{Qt::Key_unknown, Qt::NoModifier, QString::fromUtf8(text)};
+  };
+  const auto press = [](Qt::Key key, Qt::KeyboardModifiers held = Qt::NoModifier) {
+    return Step{key, held, QString()};
+  };
+  const Qt::KeyboardModifiers ctrl = Qt::ControlModifier;
+  const Qt::KeyboardModifiers shift = Qt::ShiftModifier;
+  const struct {
+    const char* name;
+    std::vector<Step> steps;  // on "123" with the cursor at its end
+    const char* result;
+  } cases[] = {
+      {"Ctrl+A replaces the whole value", {press(Qt::Key_A, ctrl), typed("300")}, "300"},
+      {"Ctrl+A as X sends it, with its control character",
+       {Step{Qt::Key_A, ctrl, QStringLiteral("\x01")}, typed("300")}, "300"},
+      {"Home", {press(Qt::Key_Home), typed("9")}, "9123"},
+      {"End", {press(Qt::Key_Home), press(Qt::Key_End), typed("4")}, "1234"},
+      {"Shift+Left", {press(Qt::Key_Left, shift), press(Qt::Key_Left, shift), typed("9")}, "19"},
+      {"Shift+Right", {press(Qt::Key_Home), press(Qt::Key_Right, shift), typed("5")}, "523"},
+      {"Delete", {press(Qt::Key_Home), press(Qt::Key_Delete)}, "23"},
+      {"Backspace", {press(Qt::Key_Backspace)}, "12"},
+      {"Ctrl+C, Ctrl+V",
+       {press(Qt::Key_A, ctrl), press(Qt::Key_C, ctrl), press(Qt::Key_End), press(Qt::Key_V, ctrl)},
+       "123123"},
+      {"Ctrl+X", {press(Qt::Key_A, ctrl), press(Qt::Key_X, ctrl), typed("7"), press(Qt::Key_V, ctrl)},
+       "7123"},
+      {"Ctrl+Z", {typed("4"), press(Qt::Key_Z, ctrl)}, "123"},
+      {"letters, signs, blanks and Cyrillic typed", {typed("1a-ж2Z +3.Я\u00e9")}, "123123"},
+      {"a character typed with AltGr", {Step{Qt::Key_Q, ctrl | Qt::AltModifier, QStringLiteral("@")}},
+       "123"},
+      {"a key carrying a digit and a letter", {typed("4"), Step{Qt::Key_5, {}, QStringLiteral("5x")}}, "1234"},
+  };
   for (QLineEdit* edit : {form2_->Edit2, form2_->Edit4}) {
     edit->setEnabled(true);
-    edit->clear();
     edit->setFocus();
-    Type(edit, QStringLiteral("1a-ж2Z 3.Я\u00e94"));
-    EXPECT_EQ(edit->text(), QStringLiteral("1234"));
-    QTest::keyClick(edit, Qt::Key_Backspace);
-    EXPECT_EQ(edit->text(), QStringLiteral("123"));
-    QTest::keyClick(edit, Qt::Key_V, Qt::ControlModifier);  // a pasting key is a key too
-    EXPECT_EQ(edit->text(), QStringLiteral("123"));
-    QTest::keyClick(edit, Qt::Key_Left);  // editing keys without a character pass
-    QTest::keyClick(edit, Qt::Key_Delete);
-    EXPECT_EQ(edit->text(), QStringLiteral("12"));
+    for (const auto& c : cases) {
+      SCOPED_TRACE(testing::Message() << edit->objectName().toStdString() << ": " << c.name);
+      edit->setText(QStringLiteral("123"));
+      for (const Step& step : c.steps) {
+        if (step.key == Qt::Key_unknown) {
+          Type(edit, step.text);
+        } else if (step.text.isEmpty()) {
+          QTest::keyClick(edit, step.key, step.held);
+        } else {
+          QTest::sendKeyEvent(QTest::Click, edit, step.key, step.text, step.held);
+        }
+      }
+      EXPECT_EQ(edit->text(), QString::fromUtf8(c.result));
+    }
   }
   EXPECT_TRUE(host_.exceptions.isEmpty());  // the aborts are silent
 }

@@ -5,11 +5,15 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <QAbstractButton>
+#include <QApplication>
 #include <QCoreApplication>
 #include <QFile>
+#include <QFileDialog>
 #include <QGuiApplication>
-#include <QLibraryInfo>
-#include <QLocale>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QTest>
 #include <QPlainTextEdit>
 #include <chrono>
 
@@ -19,8 +23,9 @@
 
 namespace brinvel {
 
-bool ScriptedHost::Execute(FileDialog& dialog, QWidget*) {
+bool ScriptedHost::Execute(FileDialog& dialog, QWidget* parent) {
   dialogs.push_back(dialog);
+  if (desktopDialogs) return HostServices::Execute(dialog, parent);
   if (answers.empty()) {
     ADD_FAILURE() << "a file dialog ran with no answer scripted";
     return false;
@@ -47,14 +52,33 @@ int ScriptedHost::MessageBox(QWidget*, const QString& text, const QString& capti
   return answer;
 }
 
-QtRussianTexts::QtRussianTexts() {
-  EXPECT_TRUE(translator_.load(QLocale(QLocale::Russian), QStringLiteral("qtbase"),
-                               QStringLiteral("_"),
-                               QLibraryInfo::path(QLibraryInfo::TranslationsPath)));
-  QCoreApplication::installTranslator(&translator_);
+void TypeFileName(QFileDialog* box, const QString& name) {
+  auto* edit = box->findChild<QLineEdit*>(QStringLiteral("fileNameEdit"));
+  ASSERT_NE(edit, nullptr);
+  // Typed into the focused edit: the dialog then drops a list selection
+  // that an earlier name made.
+  box->activateWindow();
+  ASSERT_TRUE(QTest::qWaitForWindowActive(box));
+  edit->setFocus();
+  edit->setText(name);
+  QTest::keyClick(edit, Qt::Key_Return);
 }
 
-QtRussianTexts::~QtRussianTexts() { QCoreApplication::removeTranslator(&translator_); }
+QuestionAnswerer::QuestionAnswerer(QMessageBox::StandardButton answer) {
+  timer_.setInterval(10);
+  QObject::connect(&timer_, &QTimer::timeout, [this, answer] {
+    auto* box = qobject_cast<QMessageBox*>(QApplication::activeModalWidget());
+    if (box == nullptr || !box->isVisible()) return;
+    Question seen{box->windowTitle(), box->text(), {}, {}};
+    for (QAbstractButton* b : box->buttons()) seen.buttons << b->text();
+    if (box->defaultButton() != nullptr) seen.defaultButton = box->defaultButton()->text();
+    questions.push_back(seen);
+    QAbstractButton* button = box->button(answer);
+    if (button == nullptr) button = box->buttons().value(0);
+    button->click();
+  });
+  timer_.start();
+}
 
 void ScriptedHost::ShowException(const QString& message) {
   exceptions << message;

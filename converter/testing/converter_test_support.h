@@ -5,9 +5,10 @@
 #include <gtest/gtest.h>
 #include <sys/resource.h>
 
+#include <QMessageBox>
 #include <QStringList>
 #include <QTemporaryDir>
-#include <QTranslator>
+#include <QTimer>
 #include <condition_variable>
 #include <csignal>
 #include <deque>
@@ -21,9 +22,12 @@
 #include "fake_brinvel.h"
 #include "host_services.h"
 #include "platform/kernel.h"
+#include "qt_russian_texts.h"
 #include "type_tables.h"
 #include "unit1.h"
 #include "unit2.h"
+
+class QFileDialog;
 
 // Readable failure messages for Qt texts.
 inline void PrintTo(const QString& text, std::ostream* os) { *os << '"' << text.toStdString() << '"'; }
@@ -35,6 +39,9 @@ namespace brinvel {
 // exception report.
 class ScriptedHost : public HostServices {
  public:
+  // Run the desktop's own file dialogs (after recording them) instead of
+  // answering them from the queue.
+  bool desktopDialogs = false;
   QString exeName;
   QTime now{9, 5, 7};
   std::deque<std::optional<QString>> answers;
@@ -59,17 +66,27 @@ class ScriptedHost : public HostServices {
   void ShowException(const QString& message) override;
 };
 
-// Qt's own texts in Russian while it lives, as the program loads them.
-class QtRussianTexts {
+enum class Library { None, Fake, FakeWithoutSave, Real };
+
+// Types a name into a file dialog's name edit, which has the focus, and
+// presses Enter, as the operator does.
+void TypeFileName(QFileDialog* box, const QString& name);
+
+// Answers every message box that comes up while it lives with the button
+// given, and records what each one asked.
+class QuestionAnswerer {
  public:
-  QtRussianTexts();
-  ~QtRussianTexts();
+  struct Question {
+    QString caption, text;
+    QStringList buttons;
+    QString defaultButton;
+  };
+  explicit QuestionAnswerer(QMessageBox::StandardButton answer);
+  std::vector<Question> questions;
 
  private:
-  QTranslator translator_;
+  QTimer timer_;
 };
-
-enum class Library { None, Fake, FakeWithoutSave, Real };
 
 // A fresh program folder with the chosen library as libBrinvel.so, the
 // scripted host, a beep counter, and the converter's globals and tables

@@ -8,7 +8,6 @@
 #include <unistd.h>
 
 #include <algorithm>
-#include <clocale>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
@@ -21,7 +20,9 @@
 #include "opening/open_map.h"
 #include "projection/projection.h"
 #include "testing/code_page.h"
+#include "testing/comma_locale.h"
 #include "testing/file_bytes.h"
+#include "testing/map_comparison.h"
 #include "testing/map_builder.h"
 #include "testing/real_maps.h"
 #include "testing/style_tables_guard.h"
@@ -142,21 +143,13 @@ TEST_F(AtlasIndex, CentresInDegreesFollowTheMapsProjection) {
 }
 
 TEST_F(AtlasIndex, NumbersUseAPointWhateverTheLocale) {
-  // A host may run with a numeric locale whose decimal point is a comma.
-  const std::string previous = std::setlocale(LC_NUMERIC, nullptr);
-  bool comma = false;
-  for (const char* name : {"ru_RU.UTF-8", "ru_RU.CP1251", "ru_RU", "de_DE.UTF-8", "fr_FR.UTF-8"}) {
-    if (std::setlocale(LC_NUMERIC, name) != nullptr && std::string(std::localeconv()->decimal_point) == ",") {
-      comma = true;
-      break;
-    }
+  // A host may run with a locale whose decimal point is a comma.
+  std::string text;
+  {
+    testing::CommaDecimalLocale comma;
+    if (!comma.Active()) GTEST_SKIP() << testing::CommaDecimalLocale::kMissing;
+    text = Index(*WithoutView(MapBuilder().Detail(0, kBuilding, {{1, 1}, {2, 2}}, "z")));
   }
-  if (!comma) {
-    std::setlocale(LC_NUMERIC, previous.c_str());
-    GTEST_SKIP() << "no locale with a decimal comma is installed";
-  }
-  const std::string text = Index(*WithoutView(MapBuilder().Detail(0, kBuilding, {{1, 1}, {2, 2}}, "z")));
-  std::setlocale(LC_NUMERIC, previous.c_str());
   EXPECT_EQ(text, "z;;1.500000;1.500000\r\n");
 }
 
@@ -434,6 +427,45 @@ TEST_P(AtlasIndexOfTextMap, ListsTheStreetDescriptionsLineByLine) {
 
 INSTANTIATE_TEST_SUITE_P(Projections, AtlasIndexOfTextMap,
                          ::testing::Values(PlainProjection, MercatorProjection));
+
+// Under a locale with a decimal comma, as a host that takes its user's
+// locale runs, a text map reads into the same map as under "C", and its
+// index is written byte for byte the same, with decimal points. The last
+// polygon's numbers (long ones, exponents) take the reader's general path.
+TEST_F(AtlasIndex, ACommaLocaleChangesNeitherTheTextMapReadNorTheIndexWritten) {
+  std::string text = testing::ReadText(fs::path(LORIX_FIXTURES_DIR) / "streets_cp1251_crlf.mp");
+  ASSERT_FALSE(text.empty());
+  text += "\r\n[POLYGON]\r\nType=0x13\r\nStreetDesc=x\r\nHouseNumber=1\r\n"
+          "Data0=(55.75400000000000000001,37.6160),(5.5754e1,3.7616E+1),(55.7546,0.3761700e2)\r\n"
+          "[END]\r\n";
+  const fs::path source = dir_ / "decimals.mp";
+  std::ofstream(source, std::ios::binary) << text;
+  const auto openAndIndex = [&](const char* index) {
+    char name[1024], copyright[1024];
+    double west, south, east, north;
+    int32_t lowest, highest;
+    uint8_t opened;
+    std::unique_ptr<MapContext> map = CreateMap(
+        source.string(), MapInfo{name, copyright, &west, &south, &east, &north, &lowest, &highest, &opened});
+    if (map != nullptr) {
+      EXPECT_TRUE(WriteAtlasFile(*map, dir_ / index).ok());
+    }
+    return map;
+  };
+  const std::unique_ptr<MapContext> underC = openAndIndex("c.lxv");
+  ASSERT_NE(underC, nullptr);
+  std::unique_ptr<MapContext> underComma;
+  {
+    testing::CommaDecimalLocale comma;
+    if (!comma.Active()) GTEST_SKIP() << testing::CommaDecimalLocale::kMissing;
+    underComma = openAndIndex("comma.lxv");
+  }
+  ASSERT_NE(underComma, nullptr);
+  EXPECT_TRUE(testing::SameStoredMap(*underC, *underComma));
+  const std::string index = ReadAll(dir_ / "c.lxa");
+  EXPECT_EQ(ReadAll(dir_ / "comma.lxa"), index);
+  EXPECT_NE(index.find("x;1;37.616"), std::string::npos) << index;
+}
 
 }  // namespace
 }  // namespace brinvel
