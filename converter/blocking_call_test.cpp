@@ -6,8 +6,6 @@
 #include <gtest/gtest.h>
 
 #include <QApplication>
-#include <QCursor>
-#include <QEvent>
 #include <QTest>
 #include <QThread>
 #include <QWidget>
@@ -18,30 +16,13 @@
 #include <vector>
 
 #include "busy_cursor.h"
+#include "converter_test_support.h"
 #include "platform/kernel.h"
 
 namespace brinvel {
 namespace {
 
 bool OnUiThread() { return QThread::currentThread() == qApp->thread(); }
-
-bool BusyCursorShown() {
-  const QCursor* cursor = QGuiApplication::overrideCursor();
-  return cursor != nullptr && cursor->shape() == Qt::WaitCursor;
-}
-
-// Counts the paint events that reach one widget.
-class PaintCounter : public QObject {
- public:
-  explicit PaintCounter(QWidget* widget) { widget->installEventFilter(this); }
-  int count = 0;
-
- protected:
-  bool eventFilter(QObject*, QEvent* event) override {
-    if (event->type() == QEvent::Paint) ++count;
-    return false;
-  }
-};
 
 class BlockingCallTest : public ::testing::Test {
  protected:

@@ -32,19 +32,6 @@ const QStringList kInstructionLines = {
     QStringLiteral("4. Сохраните карту.")};
 const QString kNoIni = QStringLiteral("*.ini файл не найден.");
 
-// Counts the paint events that reach one widget.
-class PaintCounter : public QObject {
- public:
-  explicit PaintCounter(QWidget* widget) { widget->installEventFilter(this); }
-  int count = 0;
-
- protected:
-  bool eventFilter(QObject*, QEvent* event) override {
-    if (event->type() == QEvent::Paint) ++count;
-    return false;
-  }
-};
-
 // One notch of the wheel turned towards the operator over a widget.
 void TurnWheel(QWidget* widget) {
   const QPointF at = QRectF(widget->rect()).center();
@@ -504,8 +491,7 @@ TEST_F(MainWindowTest, LongLibraryCallsRunUnderTheBusyCursorWhileTheWindowIsServ
     Seen s{call};
     int paintsAsked = 0;
     s.served = OnUiThread([&] {
-      const QCursor* cursor = QGuiApplication::overrideCursor();
-      s.busy = cursor != nullptr && cursor->shape() == Qt::WaitCursor;
+      s.busy = BusyCursorShown();
       paintsAsked = paints.count;
       form1_->update();
     });

@@ -214,4 +214,9 @@ QByteArray ConverterTest::ReadSettings() const {
   return f.readAll();
 }
 
+bool BusyCursorShown() {
+  const QCursor* cursor = QGuiApplication::overrideCursor();
+  return cursor != nullptr && cursor->shape() == Qt::WaitCursor;
+}
+
 }  // namespace brinvel

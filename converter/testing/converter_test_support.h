@@ -5,10 +5,12 @@
 #include <gtest/gtest.h>
 #include <sys/resource.h>
 
+#include <QEvent>
 #include <QMessageBox>
 #include <QStringList>
 #include <QTemporaryDir>
 #include <QTimer>
+#include <QWidget>
 #include <condition_variable>
 #include <csignal>
 #include <deque>
@@ -164,6 +166,22 @@ class FileSizeLimit {
  private:
   struct rlimit previous_;
   void (*previousSignal_)(int) = SIG_DFL;
+};
+
+// Whether the busy cursor is shown over the application.
+bool BusyCursorShown();
+
+// Counts the paint events that reach one widget.
+class PaintCounter : public QObject {
+ public:
+  explicit PaintCounter(QWidget* widget) { widget->installEventFilter(this); }
+  int count = 0;
+
+ protected:
+  bool eventFilter(QObject*, QEvent* event) override {
+    if (event->type() == QEvent::Paint) ++count;
+    return false;
+  }
 };
 
 // The default priorities of the converter's tables as a fake library's
