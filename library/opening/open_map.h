@@ -13,9 +13,9 @@ namespace brinvel {
 
 // Reads the file, opens it with the reader its extension names, merges the
 // atlas and extension maps, and reports MapInfo. Null when nothing opened
-// (as OpenMapFile gives none); then no output is written. Lack of memory while the file itself opens
-// raises std::bad_alloc, with no output written and nothing kept; once it is
-// open, nothing fails. The caller owns the map; the exports hand it out as a
+// (as OpenMapFile gives none); then no output is written. Lack of memory
+// while the file itself opens raises std::bad_alloc, with no output written
+// and nothing kept; once it is open, nothing fails. The caller owns the map; the exports hand it out as a
 // handle and take it back in CloseMapHandle.
 std::unique_ptr<MapContext> CreateMap(const std::string& path, const MapInfo& info);
 
