@@ -86,12 +86,7 @@ Status BuildMergedMap(MapContext& merged, const MapContext& first, const MapCont
   merged.Selected = SelectedFlags{};
   merged.Projection = grid.projection;
   merged.UnitsPerDegree = grid.k;
-  merged.West = grid.west;
-  merged.South = common.south;
-  merged.East = common.east;
-  merged.North = grid.north;
-  merged.CentreLon = (common.east + grid.west) * 0.5;
-  merged.CentreLat = (grid.north + common.south) * 0.5;
+  SetMapBox(merged, GeoBox{.west = grid.west, .south = common.south, .east = common.east, .north = grid.north});
   merged.LevelCount = first.LevelCount;
   std::copy(std::begin(first.LevelScales), std::end(first.LevelScales), merged.LevelScales);
   merged.LowestLevel = std::min(first.LowestLevel, second.LowestLevel);

@@ -73,6 +73,15 @@ int32_t UnitsPerDegreeOfBox(double width, double height) {
   return TruncToGrid(static_cast<double>(kLargestUnitsPerDegree) / larger);
 }
 
+void SetMapBox(MapContext& map, const GeoBox& box) {
+  map.West = box.west;
+  map.South = box.south;
+  map.East = box.east;
+  map.North = box.north;
+  map.CentreLon = (box.east + box.west) * 0.5;
+  map.CentreLat = (box.north + box.south) * 0.5;
+}
+
 int32_t UnitsPerDegreeOfBox(const GeoBox& box, double cosine, double mercatorFactor) {
   const double width = (box.east - box.west) * cosine;
   double height = box.north - box.south;

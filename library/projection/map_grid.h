@@ -100,4 +100,7 @@ struct GeoBox {
 // precision, and every grid they stored depends on the last bits of both.
 int32_t UnitsPerDegreeOfBox(const GeoBox& box, double cosine, double mercatorFactor);
 
+// Gives the map the box and the box's middle as its centre.
+void SetMapBox(MapContext& map, const GeoBox& box);
+
 }  // namespace brinvel

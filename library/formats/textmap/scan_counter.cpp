@@ -131,19 +131,14 @@ void AddScanCounts(MapContext& map, TextMapBuckets& buckets, const MapContext& p
 }
 
 void FinishScan(MapContext& map, const ScanBox& box, TextMapBuckets& buckets) {
-  map.East = box.east;
-  map.North = box.north;
-  map.West = box.west;
-  map.South = box.south;
-  map.CentreLon = (map.East + map.West) * 0.5;
-  map.CentreLat = (map.North + map.South) * 0.5;
+  const GeoBox extent{.west = box.west, .south = box.south, .east = box.east, .north = box.north};
+  SetMapBox(map, extent);
   // The scale parameters give the centre cosine and its Mercator factor,
   // both formed in extended precision; they are computed again below once
   // the grid scale is known, so the box is measured with the very cosine
   // that the grid uses.
   map.UnitsPerDegree = 0;
   UpdateScaleParameters(map);
-  const GeoBox extent{.west = map.West, .south = map.South, .east = map.East, .north = map.North};
   map.UnitsPerDegree = UnitsPerDegreeOfBox(extent, map.CentreCos, map.MercatorCos);
   UpdateScaleParameters(map);
 
