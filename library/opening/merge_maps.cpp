@@ -74,8 +74,7 @@ CommonGrid ComputeCommonGrid(const MapContext& first, const MapContext& second) 
   // The merge forms the cosine and its Mercator factor in double precision,
   // unlike the text reader.
   grid.cosine = std::cos((grid.north + common.south) * (kPi / 360.0));
-  const GeoBox box{.west = grid.west, .south = common.south, .east = common.east, .north = grid.north};
-  grid.k = UnitsPerDegreeOfBox(box, grid.cosine, grid.cosine * (180.0 / kPi));
+  grid.k = UnitsPerDegreeOfBox(common.box(), grid.cosine, grid.cosine * (180.0 / kPi));
   return common;
 }
 
@@ -86,7 +85,7 @@ Status BuildMergedMap(MapContext& merged, const MapContext& first, const MapCont
   merged.Selected = SelectedFlags{};
   merged.Projection = grid.projection;
   merged.UnitsPerDegree = grid.k;
-  SetMapBox(merged, GeoBox{.west = grid.west, .south = common.south, .east = common.east, .north = grid.north});
+  SetMapBox(merged, common.box());
   merged.LevelCount = first.LevelCount;
   std::copy(std::begin(first.LevelScales), std::end(first.LevelScales), merged.LevelScales);
   merged.LowestLevel = std::min(first.LowestLevel, second.LowestLevel);

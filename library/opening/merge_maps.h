@@ -14,6 +14,8 @@ struct CommonGrid {
   MapGrid grid;
   double south = 0.0;
   double east = 0.0;
+
+  GeoBox box() const { return {.west = grid.west, .south = south, .east = east, .north = grid.north}; }
 };
 
 CommonGrid ComputeCommonGrid(const MapContext& first, const MapContext& second);
