@@ -106,6 +106,19 @@ void Plant(const std::string& path, const std::string& text, mode_t mode) {
   ::chmod(path.c_str(), mode);
 }
 
+// The target of one case in a folder of its own (case<n>/m.lxv), planted
+// with "old" in the given mode unless that is 0 (no target yet).
+std::string CaseTarget(const TempFolder& dir, int n, mode_t mode) {
+  const std::string folder = dir / ("case" + std::to_string(n));
+  std::filesystem::create_directory(folder);
+  const std::string target = folder + "/m.lxv";
+  if (mode != 0) Plant(target, "old", mode);
+  return target;
+}
+
+// The mode a saved target has: the old target's, or a new file's.
+mode_t SavedMode(mode_t oldMode) { return oldMode != 0 ? oldMode : NewFileMode(); }
+
 Status Save(const std::string& target, const std::string& text) {
   AtomicFile file(target);
   if (Status created = file.Create(); !created) return created;
@@ -151,10 +164,8 @@ TEST(AtomicFileRace, ASecondSaveAtAnyStepOfTheFirstIsRefusedAndTheFirstCompletes
     ChildChecks checks;
     int n = 0;
     for (const Case& c : cases) {
-      const std::string folder = dir / ("case" + std::to_string(n++));
-      std::filesystem::create_directory(folder);
-      const std::string target = folder + "/m.lxv";
-      if (c.mode != 0) Plant(target, "old", c.mode);
+      const std::string target = CaseTarget(dir, n++, c.mode);
+      const std::string folder = std::filesystem::path(target).parent_path();
       const std::string whole(3 << 20, 'f');  // more than the buffer holds
       std::optional<AtomicFile> second;
       Status secondCreated;
@@ -181,8 +192,7 @@ TEST(AtomicFileRace, ASecondSaveAtAnyStepOfTheFirstIsRefusedAndTheFirstCompletes
       checks.Expect(committed.ok(), std::string(c.what) + ": the first save failed with " +
                                         RefusalName(committed.refusal));
       checks.Expect(Contents(target) == whole, std::string(c.what) + ": the target is not the first save's");
-      const mode_t mode = c.mode != 0 ? c.mode : NewFileMode();
-      checks.Expect(ModeOf(target) == mode, std::string(c.what) + ": the target's mode changed");
+      checks.Expect(ModeOf(target) == SavedMode(c.mode), std::string(c.what) + ": the target's mode changed");
       second.reset();
       checks.Expect(Save(target, "third").ok() && Contents(target) == "third",
                     std::string(c.what) + ": the next save failed");
@@ -273,10 +283,8 @@ TEST(AtomicFileRace, TheNextSaveClearsWhatASaveKilledAtAnyStepLeft) {
     ChildChecks checks;
     int n = 0;
     for (const Case& c : cases) {
-      const std::string folder = dir / ("case" + std::to_string(n++));
-      std::filesystem::create_directory(folder);
-      const std::string target = folder + "/m.lxv";
-      if (c.mode != 0) Plant(target, "old", c.mode);
+      const std::string target = CaseTarget(dir, n++, c.mode);
+      const std::string folder = std::filesystem::path(target).parent_path();
       const pid_t child = ::fork();
       if (child == 0) {
         AtomicFile file(target);
@@ -293,7 +301,7 @@ TEST(AtomicFileRace, TheNextSaveClearsWhatASaveKilledAtAnyStepLeft) {
                     std::string(c.what) + ": the save was not killed with its temporary in place");
       checks.Expect(Save(target, "new").ok(), std::string(c.what) + ": the next save failed");
       checks.Expect(Contents(target) == "new", std::string(c.what) + ": the target is not the next save's");
-      checks.Expect(ModeOf(target) == (c.mode != 0 ? c.mode : NewFileMode()),
+      checks.Expect(ModeOf(target) == SavedMode(c.mode),
                     std::string(c.what) + ": the target's mode changed");
       checks.Expect(Entries(folder) == std::vector<std::string>{"m.lxv"},
                     std::string(c.what) + ": a temporary was left");
