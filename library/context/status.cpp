@@ -40,7 +40,6 @@ const char* RefusalName(Refusal refusal) {
     case Refusal::kEmptyPath: return "EmptyPath";
     case Refusal::kPathTooLong: return "PathTooLong";
     case Refusal::kTargetNotReplaceable: return "TargetNotReplaceable";
-    case Refusal::kTargetBusy: return "TargetBusy";
     case Refusal::kCannotCreateTarget: return "CannotCreateTarget";
     case Refusal::kWriteFailed: return "WriteFailed";
     case Refusal::kCannotReplaceTarget: return "CannotReplaceTarget";

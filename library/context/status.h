@@ -55,7 +55,6 @@ enum class Refusal : uint8_t {
   kEmptyPath,              // no file name to write to
   kPathTooLong,            // the name is longer than the writer holds
   kTargetNotReplaceable,   // the target is no regular file the caller may write
-  kTargetBusy,             // another save of the same target is in progress
   kCannotCreateTarget,     // the temporary file beside the target cannot be made
   kWriteFailed,            // writing, flushing or syncing the bytes failed
   kCannotReplaceTarget,    // the complete file could not be renamed over the target

@@ -96,7 +96,8 @@ BRINVEL_EXPORT uint8_t BRINVEL_CALL PrintPointMap(BrinvelHandle map, double zoom
  * 0 for a null path or handle, when the file cannot be created or written
  * completely, or when an existing file of that name is not a regular file or
  * not writable by the caller; an existing file is replaced only after a
- * complete write. */
+ * complete write. Saves of one file by other processes at the same time do
+ * not refuse each other: the file is the one that completed last. */
 BRINVEL_EXPORT uint8_t BRINVEL_CALL SaveToFile(const char* path, BrinvelHandle map);
 
 /* Sets the view: origin, zoom, level (0..9 chooses it; any other value asks

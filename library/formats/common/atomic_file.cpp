@@ -1,15 +1,20 @@
-// Writing a file through a temporary beside it and an atomic rename.
+// Writing a file through a temporary of its own beside it and an atomic rename.
 #include "formats/common/atomic_file.h"
 
+#include <dirent.h>
 #include <fcntl.h>
 #include <sys/file.h>
+#include <sys/random.h>
 #include <sys/stat.h>
+#include <time.h>
 #include <unistd.h>
 
+#include <atomic>
 #include <cerrno>
 #include <cstdint>
 #include <cstdio>
 #include <cstring>
+#include <string>
 
 namespace brinvel {
 namespace {
@@ -18,15 +23,26 @@ namespace {
 constexpr size_t kBufferSize = size_t(1) << 20;
 // The longest file name that common file systems take.
 constexpr size_t kMaxFileName = 255;
-// Ends the temporary's name: "." + the target's name + this.
+// Ends every temporary's name: "." + the target's name + "." + a part of
+// its own + this.
 constexpr char kTemporarySuffix[] = ".saving";
+constexpr size_t kSuffixLength = sizeof kTemporarySuffix - 1;
+// The part that makes a temporary's name its own: 12 letters and digits
+// drawn at random, 71 bits.
+constexpr size_t kUniqueLength = 12;
+constexpr char kUniqueAlphabet[] = "0123456789ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyz";
+constexpr uint64_t kAlphabetSize = sizeof kUniqueAlphabet - 1;
 // Hex digits of the hash that stands for the end of a name too long to keep.
 constexpr size_t kHashDigits = 16;
+// Fresh names tried before the folder counts as refusing a temporary.
+constexpr int kNameAttempts = 64;
 // Links followed from a target before the chain counts as a loop: as many as
 // the kernel follows in one path.
 constexpr int kMaxLinkHops = 40;
 // Permissions that the temporary's own user always has while it is written.
 constexpr mode_t kOwnerReadWrite = S_IRUSR | S_IWUSR;
+// Where an unnamed file is found by the name that links it into a folder.
+constexpr char kOwnDescriptors[] = "/proc/self/fd";
 
 // The target's folder with its trailing '/', or "" for the working folder.
 std::string FolderPrefix(const std::string& path) {
@@ -34,11 +50,54 @@ std::string FolderPrefix(const std::string& path) {
   return slash == std::string::npos ? std::string() : path.substr(0, slash + 1);
 }
 
+// The folder as a path that open() takes.
+const char* FolderPath(const std::string& prefix) { return prefix.empty() ? "." : prefix.c_str(); }
+
 // 64-bit FNV-1a.
 uint64_t NameHash(const std::string& name) {
   uint64_t hash = 0xcbf29ce484222325u;
   for (unsigned char c : name) hash = (hash ^ c) * 0x100000001b3u;
   return hash;
+}
+
+// The start of every temporary's name of the target called name: "." and
+// the name, or, for a name too long to take the rest, its start and a hash
+// of all of it.
+std::string TemporaryStem(const std::string& name) {
+  const size_t rest = 1 + kUniqueLength + kSuffixLength;
+  if (1 + name.size() + rest <= kMaxFileName) return "." + name;
+  char hash[kHashDigits + 1];
+  std::snprintf(hash, sizeof hash, "%016llx", static_cast<unsigned long long>(NameHash(name)));
+  return "." + name.substr(0, kMaxFileName - rest - 2 - kHashDigits) + "-" + hash;
+}
+
+// A fresh random part of a temporary's name. Without random bytes from the
+// kernel, the time, the process and a count stand in: names still differ
+// between saves, and O_EXCL keeps each save's file its own.
+std::string UniquePart() {
+  static std::atomic<uint64_t> count{0};
+  uint64_t bits[2];
+  if (::getrandom(bits, sizeof bits, GRND_NONBLOCK) != ssize_t(sizeof bits)) {
+    timespec now{};
+    ::clock_gettime(CLOCK_REALTIME, &now);
+    bits[0] = uint64_t(now.tv_sec) * 1000000000u + uint64_t(now.tv_nsec);
+    bits[1] = (uint64_t(::getpid()) << 20) ^ count.fetch_add(1);
+  }
+  std::string part;
+  for (size_t i = 0; i < kUniqueLength; ++i) {
+    uint64_t& word = bits[i % 2];
+    part += kUniqueAlphabet[word % kAlphabetSize];
+    word /= kAlphabetSize;
+  }
+  return part;
+}
+
+// True when entry is the name of a temporary of the target whose stem is
+// given: of this version, or the one fixed name of an earlier version.
+bool IsTemporaryOf(const std::string& entry, const std::string& stem) {
+  if (!entry.starts_with(stem) || !entry.ends_with(kTemporarySuffix)) return false;
+  const size_t middle = entry.size() - stem.size() - kSuffixLength;
+  return middle == 0 || (middle == 1 + kUniqueLength && entry[stem.size()] == '.');
 }
 
 // True while path still names the file open at fd.
@@ -49,89 +108,66 @@ bool StillNamed(int fd, const std::string& path) {
          opened.st_dev == named.st_dev && opened.st_ino == named.st_ino;
 }
 
-// Locks fd's file for the time of a save; false only when another save holds
-// it. A file system without locks cannot tell, and does not stop the save.
-bool Lock(int fd) { return ::flock(fd, LOCK_EX | LOCK_NB) == 0 || errno != EWOULDBLOCK; }
+// Takes the lock that a save holds on its temporary from its creation until
+// its rename; false when another holds it, or the file system has no locks.
+// Only ever through a descriptor open for writing: some network file systems
+// build these locks on byte-range locks, which refuse a reader's descriptor.
+bool Lock(int fd) { return ::flock(fd, LOCK_EX | LOCK_NB) == 0; }
 
-// Opens the file at a temporary's name to test its lock: for reading, else
-// for writing, which a write-only file allows and which changes nothing in
-// it. -1 when the caller may do neither.
-int OpenToTest(const std::string& path) {
-  constexpr int kFlags = O_NOFOLLOW | O_NONBLOCK | O_NOCTTY | O_CLOEXEC;
-  const int fd = ::open(path.c_str(), O_RDONLY | kFlags);
-  if (fd >= 0 || errno != EACCES) return fd;
-  return ::open(path.c_str(), O_WRONLY | kFlags);
-}
-
-// Removes a link, FIFO or the like found at a temporary's name; it is never
-// opened. It has no lock of its own, so the folder's lock stands in: no other
-// save removes an entry at the name meanwhile, and so none can put its own
-// temporary there between the look and the removal. False when the folder
-// cannot be locked or a file has taken the name.
-bool RemoveOtherEntry(const std::string& path) {
-  const std::string prefix = FolderPrefix(path);
-  const int folder =
-      ::open(prefix.empty() ? "." : prefix.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
-  if (folder < 0) return false;
-  bool removed = false;
-  struct stat named;
-  if (Lock(folder)) {
-    if (::lstat(path.c_str(), &named) != 0) {
-      removed = errno == ENOENT;
-    } else if (!S_ISREG(named.st_mode)) {
-      removed = ::unlink(path.c_str()) == 0 || errno == ENOENT;
+// Removes what saves of the target that were killed left in its folder.
+// Every save holds its temporary locked until its rename, so a file at a
+// temporary's name that can be locked is no save's in progress; it is
+// removed only while the name still leads to it. What cannot be opened for
+// writing (another user's file, say), what is not a regular file, and a
+// file system without locks prove nothing: all that is kept. None of it is
+// in a save's way, for every save makes a name of its own.
+void RemoveStaleTemporaries(const std::string& folder, const std::string& stem) {
+  DIR* entries = ::opendir(FolderPath(folder));
+  if (entries == nullptr) return;
+  while (const dirent* entry = ::readdir(entries)) {
+    // A device is never opened, a link never followed, a FIFO never waited on.
+    const bool regular = entry->d_type == DT_REG || entry->d_type == DT_UNKNOWN;
+    if (!regular || !IsTemporaryOf(entry->d_name, stem)) continue;
+    const std::string path = folder + entry->d_name;
+    const int fd =
+        ::open(path.c_str(), O_WRONLY | O_NOFOLLOW | O_NONBLOCK | O_NOCTTY | O_CLOEXEC);
+    if (fd < 0) continue;
+    struct stat opened;
+    if (::fstat(fd, &opened) == 0 && S_ISREG(opened.st_mode) && Lock(fd) && StillNamed(fd, path)) {
+      ::unlink(path.c_str());
     }
+    ::close(fd);
   }
-  ::close(folder);
-  return removed;
+  ::closedir(entries);
 }
 
-// Removes what lies at a temporary's name, unless it may be the file of a
-// save in progress. A save holds its temporary locked from its creation to
-// its rename, and no save removes a file that it has not locked itself:
-// so while a save holds the lock its name stays its own file, and its
-// rename moves only what it wrote. A file found unlocked was left by a save
-// that was killed; one that the caller cannot open cannot be told from a
-// save in progress and is kept.
-bool RemoveStaleTemporary(const std::string& path) {
-  struct stat named;
-  if (::lstat(path.c_str(), &named) != 0) return errno == ENOENT;
-  if (!S_ISREG(named.st_mode)) return RemoveOtherEntry(path);
-  const int fd = OpenToTest(path);
-  if (fd < 0) return errno == ENOENT;
-  // Removed under the lock, and only while the name leads to the locked
-  // file; something else that took the name meanwhile is left.
-  struct stat opened;
-  const bool stale = ::fstat(fd, &opened) == 0 && S_ISREG(opened.st_mode) && Lock(fd) &&
-                     StillNamed(fd, path);
-  const bool removed = stale && (::unlink(path.c_str()) == 0 || errno == ENOENT);
-  ::close(fd);
-  return removed;
+// A file in the folder without a name, which no other save can find, open
+// or remove; it vanishes with its save unless linked in. -1 where the file
+// system has no such files, or no way to link one in.
+int OpenUnnamed(const std::string& folder, mode_t mode) {
+  if (::access(kOwnDescriptors, X_OK) != 0) return -1;
+  return ::open(FolderPath(folder), O_TMPFILE | O_WRONLY | O_CLOEXEC, mode);
 }
 
-// Creates the temporary afresh with the given permissions (less the umask)
-// and locks it. O_EXCL and O_NOFOLLOW: the bytes never go through a link or
-// into a FIFO found at the name. Refused as busy when another save holds
-// the name, else when the folder refuses.
-Status CreateTemporary(const std::string& path, mode_t mode, int& fd) {
-  fd = -1;
-  for (int attempt = 0; attempt < 2; ++attempt) {
-    const int made = ::open(path.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, mode);
-    if (made >= 0) {
-      // In the moment before the lock another save may have taken the new
-      // file for a stale one; it then removes it, and this save gives way.
-      if (Lock(made) && StillNamed(made, path)) {
-        fd = made;
-        return {};
-      }
-      ::close(made);
-      return Refused(Refusal::kTargetBusy);
+// A new file under a fresh name beside the target, locked. O_EXCL and
+// O_NOFOLLOW: the bytes never go through a link or into a FIFO found at the
+// name. Another save that found it in the moment before the lock may take
+// it for a stale one: where that one holds the lock, or has removed the
+// file already, another name is tried.
+int CreateNamed(const std::string& folder, const std::string& stem, mode_t mode,
+                std::string& name) {
+  for (int attempt = 0; attempt < kNameAttempts; ++attempt) {
+    name = folder + stem + "." + UniquePart() + kTemporarySuffix;
+    const int fd = ::open(name.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, mode);
+    if (fd < 0) {
+      if (errno == EEXIST) continue;
+      return -1;
     }
-    if (errno != EEXIST) return Refused(Refusal::kCannotCreateTarget);
-    // A temporary still locked by a save in progress stays where it is.
-    if (!RemoveStaleTemporary(path)) return Refused(Refusal::kTargetBusy);
+    const bool lockedByAnother = !Lock(fd) && errno == EWOULDBLOCK;
+    if (!lockedByAnother && StillNamed(fd, name)) return fd;
+    ::close(fd);
   }
-  return Refused(Refusal::kTargetBusy);
+  return -1;
 }
 
 // What a link holds; false when it cannot be read.
@@ -170,20 +206,6 @@ AtomicFile::AtomicFile(std::string target) : target_(std::move(target)) {}
 
 AtomicFile::~AtomicFile() { Discard(); }
 
-std::string AtomicFile::TemporaryPathFor(const std::string& target) {
-  const std::string folder = FolderPrefix(target);
-  const std::string name = target.substr(folder.size());
-  std::string temporary = "." + name + kTemporarySuffix;
-  if (temporary.size() > kMaxFileName) {
-    // The start of the name, and a hash of all of it in place of the rest.
-    char hash[kHashDigits + 1];
-    std::snprintf(hash, sizeof hash, "%016llx", static_cast<unsigned long long>(NameHash(name)));
-    const size_t keep = kMaxFileName - 2 - kHashDigits - (sizeof kTemporarySuffix - 1);
-    temporary = "." + name.substr(0, keep) + "-" + hash + kTemporarySuffix;
-  }
-  return folder + temporary;
-}
-
 Status AtomicFile::Create() {
   if (target_.empty()) return Refused(Refusal::kEmptyPath);
   if (fd_ >= 0) return Refused(Refusal::kCannotCreateTarget);
@@ -198,30 +220,35 @@ Status AtomicFile::Create() {
                  ::faccessat(AT_FDCWD, target_.c_str(), W_OK, AT_EACCESS) != 0)) {
     return Refused(Refusal::kTargetNotReplaceable);
   }
+  folder_ = FolderPrefix(target_);
+  stem_ = TemporaryStem(target_.substr(folder_.size()));
+  RemoveStaleTemporaries(folder_, stem_);
   // A replaced file keeps its permissions, as when it is rewritten in place;
   // its temporary starts as its user's alone. A new file gets those of a
   // plain new file, 0666 less the umask.
-  const std::string temporary = TemporaryPathFor(target_);
-  if (Status made = CreateTemporary(temporary, exists ? kOwnerReadWrite : 0666, fd_); !made) {
-    return made;
+  const mode_t mode = exists ? kOwnerReadWrite : 0666;
+  temporary_.clear();
+  fd_ = OpenUnnamed(folder_, mode);
+  if (fd_ >= 0) {
+    Lock(fd_);  // held from its link until its rename
+  } else {
+    fd_ = CreateNamed(folder_, stem_, mode, temporary_);
   }
-  temporary_ = temporary;
   struct stat created;
-  if (::fstat(fd_, &created) != 0) {
+  if (fd_ < 0 || ::fstat(fd_, &created) != 0) {
     Discard();
     return Refused(Refusal::kCannotCreateTarget);
   }
   // A replaced file keeps its owner and group where the caller may give
-  // them, as when it is rewritten in place: its users keep their access,
-  // and those who may save it can open its temporary too.
+  // them, as when it is rewritten in place.
   if (exists && (created.st_uid != existing.st_uid || created.st_gid != existing.st_gid) &&
       ::fchown(fd_, existing.st_uid, existing.st_gid) != 0) {
     (void)::fchown(fd_, uid_t(-1), existing.st_gid);
   }
-  // While it is written the temporary grants the others no more than the
-  // target does, and its owner reading and writing, so that the next save
-  // of that user can open it and tell a save in progress from one that was
-  // killed. The exact permissions go on just before the rename.
+  // While it is written a temporary grants the others no more than the
+  // target does, and its owner reading and writing, so that a later save of
+  // that user can open it, should this one be killed, and prove it stale.
+  // The exact permissions go on just before the rename.
   finalMode_ = (exists ? existing.st_mode : created.st_mode) & 07777;
   writingMode_ = (finalMode_ & 0777) | kOwnerReadWrite;
   if ((created.st_mode & 07777) != writingMode_) (void)::fchmod(fd_, writingMode_);
@@ -273,6 +300,19 @@ unsigned char* AtomicFile::Reserve(size_t size) {
   return buffer_.get() + used_;
 }
 
+bool AtomicFile::LinkIn() {
+  const std::string self = std::string(kOwnDescriptors) + "/" + std::to_string(fd_);
+  for (int attempt = 0; attempt < kNameAttempts; ++attempt) {
+    const std::string name = folder_ + stem_ + "." + UniquePart() + kTemporarySuffix;
+    if (::linkat(AT_FDCWD, self.c_str(), AT_FDCWD, name.c_str(), AT_SYMLINK_FOLLOW) == 0) {
+      temporary_ = name;
+      return true;
+    }
+    if (errno != EEXIST) return false;
+  }
+  return false;
+}
+
 Status AtomicFile::Commit() {
   if (fd_ < 0) return Refused(Refusal::kWriteFailed);
   bool written = Flush();
@@ -288,10 +328,11 @@ Status AtomicFile::Commit() {
     Discard();
     return Refused(Refusal::kWriteFailed);
   }
-  // No other save removes the temporary while this one holds its lock, so
-  // the name still leads to this save's file; should anything else have
-  // taken the name, it is not moved in place.
-  if (!StillNamed(fd_, temporary_) || ::rename(temporary_.c_str(), target_.c_str()) != 0) {
+  // An unnamed file gets a fresh name for the rename; it stays locked, so
+  // no other save takes it for a stale one. Should anything else have taken
+  // a named temporary's name meanwhile, that is not moved in place.
+  if ((temporary_.empty() && !LinkIn()) || !StillNamed(fd_, temporary_) ||
+      ::rename(temporary_.c_str(), target_.c_str()) != 0) {
     Discard();
     return Refused(Refusal::kCannotReplaceTarget);
   }
@@ -300,9 +341,7 @@ Status AtomicFile::Commit() {
   fd_ = -1;
   // The rename itself lasts once the folder is synced; a folder that cannot
   // be synced does not undo a complete save.
-  const std::string prefix = FolderPrefix(target_);
-  const int folder =
-      ::open(prefix.empty() ? "." : prefix.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+  const int folder = ::open(FolderPath(folder_), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
   if (folder >= 0) {
     (void)::fsync(folder);
     ::close(folder);
@@ -312,8 +351,8 @@ Status AtomicFile::Commit() {
 
 void AtomicFile::Discard() {
   if (fd_ >= 0) {
-    // Removed while this save still holds it locked, and only while the
-    // name leads to this save's file.
+    // A named temporary is removed while this save still holds it locked,
+    // and only while the name leads to it; an unnamed one goes by itself.
     if (!temporary_.empty() && StillNamed(fd_, temporary_)) ::unlink(temporary_.c_str());
     ::close(fd_);
     fd_ = -1;

@@ -1,20 +1,17 @@
-// Saves that meet: a second save of a target being saved is refused at any
-// step of the first, the first then completes, and a save killed at any step
-// leaves a temporary that the next save clears; also for a caller who may
-// write the target but not read it. The moments at which a preempted save
-// lets another run are made exact by hooks on the renames and removals of
-// temporaries in this test binary.
-#include <dlfcn.h>
+// Saves that meet, as an ordinary user for whom permissions bind: a second
+// save at any step of the first succeeds and the one renamed last stays; two
+// processes saving one target over and over always succeed and never leave
+// it incomplete; what a save killed at any step left never stands in the way
+// of the next, nor do other users' leftovers in a shared folder. The
+// moments at which a preempted save lets another run are made exact by the
+// file system shim's hooks.
 #include <gtest/gtest.h>
 #include <poll.h>
 #include <signal.h>
-#include <stdio.h>
 #include <sys/stat.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
-#include <algorithm>
-#include <cstring>
 #include <filesystem>
 #include <functional>
 #include <optional>
@@ -22,63 +19,28 @@
 #include <vector>
 
 #include "formats/common/atomic_file.h"
+#include "formats/common/atomic_file_testing.h"
 #include "testing/file_bytes.h"
 #include "testing/temp_folder.h"
 #include "testing/unprivileged_child.h"
-
-namespace {
-
-// Each runs once, just before the next rename or removal of a temporary.
-std::function<void()> g_beforeRename;
-std::function<void()> g_beforeUnlink;
-
-bool IsTemporary(const char* path) {
-  const size_t length = std::strlen(path);
-  return length >= 7 && std::strcmp(path + length - 7, ".saving") == 0;
-}
-
-void RunOnce(std::function<void()>& hook) {
-  if (!hook) return;
-  const std::function<void()> run = std::move(hook);
-  hook = nullptr;
-  run();
-}
-
-template <typename Function>
-Function Next(const char* name) {
-  return reinterpret_cast<Function>(::dlsym(RTLD_NEXT, name));
-}
-
-}  // namespace
-
-extern "C" int rename(const char* from, const char* to) noexcept {
-  static const auto next = Next<int (*)(const char*, const char*)>("rename");
-  if (IsTemporary(from)) RunOnce(g_beforeRename);
-  return next(from, to);
-}
-
-extern "C" int unlink(const char* path) noexcept {
-  static const auto next = Next<int (*)(const char*)>("unlink");
-  if (IsTemporary(path)) RunOnce(g_beforeUnlink);
-  return next(path);
-}
 
 namespace brinvel {
 namespace {
 
 using testing::ChildChecks;
+using testing::Entries;
+using testing::FileSystemShimScope;
+using testing::kFileSystemKinds;
+using testing::ModeOf;
+using testing::Save;
 using testing::TempFolder;
+using testing::Temporaries;
 
 // Files made here get the permissions a plain new file gets.
 mode_t NewFileMode() {
   const mode_t mask = ::umask(0);
   ::umask(mask);
   return 0666 & ~mask;
-}
-
-mode_t ModeOf(const std::string& path) {
-  struct stat st;
-  return ::lstat(path.c_str(), &st) == 0 ? st.st_mode & 07777 : mode_t(-1);
 }
 
 // The bytes of a file of this user's that it may not read: read with the
@@ -89,15 +51,6 @@ std::string Contents(const std::string& path) {
   const std::string text = testing::ReadText(path);
   ::chmod(path.c_str(), mode);
   return text;
-}
-
-std::vector<std::string> Entries(const std::string& folder) {
-  std::vector<std::string> names;
-  for (const auto& entry : std::filesystem::directory_iterator(folder)) {
-    names.push_back(entry.path().filename().string());
-  }
-  std::sort(names.begin(), names.end());
-  return names;
 }
 
 // A file of the given mode holding text.
@@ -119,11 +72,8 @@ std::string CaseTarget(const TempFolder& dir, int n, mode_t mode) {
 // The mode a saved target has: the old target's, or a new file's.
 mode_t SavedMode(mode_t oldMode) { return oldMode != 0 ? oldMode : NewFileMode(); }
 
-Status Save(const std::string& target, const std::string& text) {
-  AtomicFile file(target);
-  if (Status created = file.Create(); !created) return created;
-  file.Write(text.data(), text.size());
-  return file.Commit();
+std::string FolderOf(const std::string& path) {
+  return std::filesystem::path(path).parent_path().string();
 }
 
 // Runs check as an unprivileged user, for whom permissions bind, with dir as
@@ -139,65 +89,74 @@ void ExpectUnprivileged(const TempFolder& dir, const std::function<std::string()
 
 // The moment of the first save at which the second one comes.
 enum class Moment {
+  kJustBeforeItsLock,  // its temporary just made, under a name (never an unnamed one)
   kWhileItWrites,
+  kJustBeforeItIsLinkedIn,  // an unnamed temporary only
   kJustBeforeItsRename,
-  kAsItClearsALinkAtTheTemporary,
 };
 
-TEST(AtomicFileRace, ASecondSaveAtAnyStepOfTheFirstIsRefusedAndTheFirstCompletes) {
-  struct Case {
-    const char* what;
-    mode_t mode;  // of the existing target; 0 for none
-    Moment moment;
-  };
-  const Case cases[] = {
-      {"write-only target, before the rename", 0200, Moment::kJustBeforeItsRename},
-      {"write-only target, while writing", 0200, Moment::kWhileItWrites},
-      {"private target, before the rename", 0600, Moment::kJustBeforeItsRename},
-      {"shared target, before the rename", 0644, Moment::kJustBeforeItsRename},
-      {"new target, before the rename", 0, Moment::kJustBeforeItsRename},
-      {"write-only target, clearing a link", 0200, Moment::kAsItClearsALinkAtTheTemporary},
-      {"new target, clearing a link", 0, Moment::kAsItClearsALinkAtTheTemporary},
-  };
+const char* MomentName(Moment moment) {
+  switch (moment) {
+    case Moment::kJustBeforeItsLock: return "just before its lock";
+    case Moment::kWhileItWrites: return "while it writes";
+    case Moment::kJustBeforeItIsLinkedIn: return "just before it is linked in";
+    case Moment::kJustBeforeItsRename: return "just before its rename";
+  }
+  return "";
+}
+
+TEST(AtomicFileRace, ASecondSaveAtAnyStepOfTheFirstSucceedsAndTheFirstIsRenamedLast) {
+  const mode_t modes[] = {0200, 0600, 0644, 0};  // 0: no target yet
+  const Moment moments[] = {Moment::kJustBeforeItsLock, Moment::kWhileItWrites,
+                            Moment::kJustBeforeItIsLinkedIn, Moment::kJustBeforeItsRename};
   TempFolder dir;
   ExpectUnprivileged(dir, [&] {
     ChildChecks checks;
     int n = 0;
-    for (const Case& c : cases) {
-      const std::string target = CaseTarget(dir, n++, c.mode);
-      const std::string folder = std::filesystem::path(target).parent_path();
-      const std::string whole(3 << 20, 'f');  // more than the buffer holds
-      std::optional<AtomicFile> second;
-      Status secondCreated;
-      const auto intrude = [&] {
-        second.emplace(target);
-        secondCreated = second->Create();
-        if (secondCreated) second->Write("second", 6);
-      };
-      AtomicFile first(target);
-      if (c.moment == Moment::kAsItClearsALinkAtTheTemporary) {
-        std::filesystem::create_symlink("elsewhere", AtomicFile::TemporaryPathFor(target));
-        g_beforeUnlink = intrude;
+    for (const auto& kind : kFileSystemKinds) {
+      FileSystemShimScope fileSystem(kind.refuseUnnamedFiles, kind.refuseReadOnlyLocks);
+      for (const mode_t mode : modes) {
+        for (const Moment moment : moments) {
+          const std::string what = std::string(kind.what) + ", mode " + std::to_string(mode) +
+                                   ", " + MomentName(moment) + ": ";
+          const std::string target = CaseTarget(dir, n++, mode);
+          const std::string whole(3 << 20, 'f');  // more than the buffer holds
+          Status second;
+          bool secondRan = false;
+          const auto intrude = [&] {
+            secondRan = true;
+            second = Save(target, "second");
+          };
+          AtomicFile first(target);
+          if (moment == Moment::kJustBeforeItsLock) testing::BeforeTemporaryLocked(intrude);
+          if (moment == Moment::kJustBeforeItIsLinkedIn) testing::BeforeTemporaryLinked(intrude);
+          if (moment == Moment::kJustBeforeItsRename) testing::BeforeTemporaryRenamed(intrude);
+          checks.Expect(first.Create().ok(), what + "the first save was refused");
+          first.Write(whole.data(), whole.size());
+          if (moment == Moment::kWhileItWrites) intrude();
+          const Status committed = first.Commit();
+          testing::BeforeTemporaryLocked(nullptr);
+          testing::BeforeTemporaryLinked(nullptr);
+          testing::BeforeTemporaryRenamed(nullptr);
+          // Unnamed temporaries alone are linked in, named ones alone locked
+          // after they were made.
+          if (!secondRan) {
+            const bool named = kind.refuseUnnamedFiles;
+            checks.Expect(moment == (named ? Moment::kJustBeforeItIsLinkedIn
+                                           : Moment::kJustBeforeItsLock),
+                          what + "the second save never came");
+            continue;
+          }
+          checks.Expect(second.ok(), what + "the second save failed with " +
+                                         RefusalName(second.refusal));
+          checks.Expect(committed.ok(),
+                        what + "the first save failed with " + RefusalName(committed.refusal));
+          checks.Expect(Contents(target) == whole, what + "the target is not the first save's");
+          checks.Expect(ModeOf(target) == SavedMode(mode), what + "the target's mode changed");
+          checks.Expect(Entries(FolderOf(target)) == std::vector<std::string>{"m.lxv"},
+                        what + "a temporary was left");
+        }
       }
-      if (c.moment == Moment::kJustBeforeItsRename) g_beforeRename = intrude;
-      checks.Expect(first.Create().ok(), std::string(c.what) + ": the first save was refused");
-      first.Write(whole.data(), whole.size());
-      if (c.moment == Moment::kWhileItWrites) intrude();
-      const Status committed = first.Commit();
-      g_beforeRename = nullptr;
-      g_beforeUnlink = nullptr;
-      checks.Expect(secondCreated.refusal == Refusal::kTargetBusy,
-                    std::string(c.what) + ": the second save was not refused as busy but " +
-                        RefusalName(secondCreated.refusal));
-      checks.Expect(committed.ok(), std::string(c.what) + ": the first save failed with " +
-                                        RefusalName(committed.refusal));
-      checks.Expect(Contents(target) == whole, std::string(c.what) + ": the target is not the first save's");
-      checks.Expect(ModeOf(target) == SavedMode(c.mode), std::string(c.what) + ": the target's mode changed");
-      second.reset();
-      checks.Expect(Save(target, "third").ok() && Contents(target) == "third",
-                    std::string(c.what) + ": the next save failed");
-      checks.Expect(Entries(folder) == std::vector<std::string>{"m.lxv"},
-                    std::string(c.what) + ": a temporary was left");
     }
     return checks.failures();
   });
@@ -205,106 +164,184 @@ TEST(AtomicFileRace, ASecondSaveAtAnyStepOfTheFirstIsRefusedAndTheFirstCompletes
 
 // Two processes save one write-only target over and over, each pausing
 // before its rename as a preempted one would, while a third watches the
-// target's size (its bytes cannot be read): every save either is refused
-// as busy at its start or completes, and the target is always the old file
-// or one whole new one.
-TEST(AtomicFileRace, TwoProcessesSavingOneTargetNeverLeaveItIncomplete) {
+// target's size (its bytes cannot be read): every save succeeds, and the
+// target is always the old file or one whole new one.
+TEST(AtomicFileRace, TwoProcessesSavingOneTargetAlwaysSucceedAndNeverLeaveItIncomplete) {
   constexpr int kRounds = 12;
   constexpr size_t kWhole = size_t(3) << 19;  // more than the buffer holds
   TempFolder dir;
   ExpectUnprivileged(dir, [&] {
     ChildChecks checks;
-    const std::string target = dir / "m.lxv";
-    Plant(target, "old", 0200);
-    int stop[2];
-    if (::pipe(stop) != 0) return std::string("no pipe\n");
-    const pid_t watcher = ::fork();
-    if (watcher == 0) {
-      ::close(stop[1]);
-      pollfd done = {stop[0], POLLIN, 0};
-      while (::poll(&done, 1, 0) == 0) {
-        struct stat st;
-        if (::stat(target.c_str(), &st) == 0 && st.st_size != 3 && size_t(st.st_size) != kWhole) {
-          ::_exit(1);
+    int n = 0;
+    for (const auto& kind : kFileSystemKinds) {
+      FileSystemShimScope fileSystem(kind.refuseUnnamedFiles, kind.refuseReadOnlyLocks);
+      const std::string target = CaseTarget(dir, n++, 0200);
+      int stop[2];
+      if (::pipe(stop) != 0) return std::string("no pipe\n");
+      const pid_t watcher = ::fork();
+      if (watcher == 0) {
+        ::close(stop[1]);
+        pollfd done = {stop[0], POLLIN, 0};
+        while (::poll(&done, 1, 0) == 0) {
+          struct stat st;
+          if (::stat(target.c_str(), &st) == 0 && st.st_size != 3 &&
+              size_t(st.st_size) != kWhole) {
+            ::_exit(1);
+          }
         }
+        ::_exit(0);
       }
-      ::_exit(0);
-    }
-    ::close(stop[0]);
-    pid_t savers[2];
-    for (int s = 0; s < 2; ++s) {
-      savers[s] = ::fork();
-      if (savers[s] != 0) continue;
-      const std::string whole(kWhole, char('a' + s));
-      for (int round = 0; round < kRounds; ++round) {
-        AtomicFile file(target);
-        const Status created = file.Create();
-        if (created.refusal == Refusal::kTargetBusy) continue;
-        if (!created) ::_exit(2);
-        file.Write(whole.data(), whole.size());
-        g_beforeRename = [] { ::usleep(2000); };
-        if (!file.Commit()) ::_exit(3);
+      ::close(stop[0]);
+      pid_t savers[2];
+      for (int s = 0; s < 2; ++s) {
+        savers[s] = ::fork();
+        if (savers[s] != 0) continue;
+        const std::string whole(kWhole, char('a' + s));
+        for (int round = 0; round < kRounds; ++round) {
+          AtomicFile file(target);
+          if (!file.Create()) ::_exit(2);
+          file.Write(whole.data(), whole.size());
+          testing::BeforeTemporaryRenamed([] { ::usleep(2000); });
+          if (!file.Commit()) ::_exit(3);
+        }
+        ::_exit(0);
       }
-      ::_exit(0);
-    }
-    for (pid_t saver : savers) {
+      const std::string what = std::string(kind.what) + ": ";
+      for (pid_t saver : savers) {
+        int status = 0;
+        ::waitpid(saver, &status, 0);
+        checks.Expect(WIFEXITED(status) && WEXITSTATUS(status) == 0,
+                      what + "a save failed: " + std::to_string(status));
+      }
+      ::close(stop[1]);
       int status = 0;
-      ::waitpid(saver, &status, 0);
+      ::waitpid(watcher, &status, 0);
       checks.Expect(WIFEXITED(status) && WEXITSTATUS(status) == 0,
-                    "a save failed after it began: " + std::to_string(status));
+                    what + "the target was seen incomplete");
+      const std::string text = Contents(target);
+      checks.Expect(text == std::string(kWhole, 'a') || text == std::string(kWhole, 'b'),
+                    what + "the target is not one whole save");
+      checks.Expect(Entries(FolderOf(target)) == std::vector<std::string>{"m.lxv"},
+                    what + "a temporary was left");
     }
-    ::close(stop[1]);
-    int status = 0;
-    ::waitpid(watcher, &status, 0);
-    checks.Expect(WIFEXITED(status) && WEXITSTATUS(status) == 0, "the target was seen incomplete");
-    const std::string text = Contents(target);
-    checks.Expect(text == std::string(kWhole, 'a') || text == std::string(kWhole, 'b'),
-                  "the target is not one whole save");
-    checks.Expect(Entries(dir.path()) == std::vector<std::string>{"m.lxv"}, "a temporary was left");
     return checks.failures();
   });
 }
 
-TEST(AtomicFileRace, TheNextSaveClearsWhatASaveKilledAtAnyStepLeft) {
+// A save killed at any step leaves the old target whole; the next save of
+// the same user succeeds, and removes what the killed one left where it can
+// open it for writing. Under a umask that takes every permission, what is
+// left may be a file its own user cannot open: it is kept, and stands in
+// the way of no save.
+TEST(AtomicFileRace, WhatASaveKilledAtAnyStepLeftNeverStandsInTheWay) {
   struct Case {
     const char* what;
     mode_t mode;  // of the existing target; 0 for none
-    bool beforeRename;  // else killed while it writes
+    mode_t umask;
+    Moment moment;
   };
   const Case cases[] = {
-      {"write-only target, killed before the rename", 0200, true},
-      {"write-only target, killed while writing", 0200, false},
-      {"shared target, killed before the rename", 0644, true},
-      {"new target, killed before the rename", 0, true},
-      {"new target, killed while writing", 0, false},
+      {"write-only target, killed while writing", 0200, 022, Moment::kWhileItWrites},
+      {"write-only target, killed before the link", 0200, 022, Moment::kJustBeforeItIsLinkedIn},
+      {"write-only target, killed before the rename", 0200, 022, Moment::kJustBeforeItsRename},
+      {"shared target, killed before the rename", 0644, 022, Moment::kJustBeforeItsRename},
+      {"new target, killed while writing", 0, 022, Moment::kWhileItWrites},
+      {"new target, killed before the rename", 0, 022, Moment::kJustBeforeItsRename},
+      {"new target under umask 0777, killed while writing", 0, 0777, Moment::kWhileItWrites},
+      {"new target under umask 0777, killed before the rename", 0, 0777,
+       Moment::kJustBeforeItsRename},
   };
   TempFolder dir;
   ExpectUnprivileged(dir, [&] {
     ChildChecks checks;
     int n = 0;
-    for (const Case& c : cases) {
-      const std::string target = CaseTarget(dir, n++, c.mode);
-      const std::string folder = std::filesystem::path(target).parent_path();
-      const pid_t child = ::fork();
-      if (child == 0) {
-        AtomicFile file(target);
-        if (!file.Create()) ::_exit(1);
-        file.Write("half", 4);
-        if (!c.beforeRename) ::raise(SIGKILL);
-        g_beforeRename = [] { ::raise(SIGKILL); };
-        (void)file.Commit();
-        ::_exit(2);
+    for (const auto& kind : kFileSystemKinds) {
+      FileSystemShimScope fileSystem(kind.refuseUnnamedFiles, kind.refuseReadOnlyLocks);
+      for (const Case& c : cases) {
+        const std::string what = std::string(kind.what) + ", " + c.what + ": ";
+        const std::string target = CaseTarget(dir, n++, c.mode);
+        const std::string folder = FolderOf(target);
+        const pid_t child = ::fork();
+        if (child == 0) {
+          ::umask(c.umask);
+          AtomicFile file(target);
+          if (!file.Create()) ::_exit(1);
+          file.Write("half", 4);
+          if (c.moment == Moment::kWhileItWrites) ::raise(SIGKILL);
+          const auto kill = [] { ::raise(SIGKILL); };
+          if (c.moment == Moment::kJustBeforeItIsLinkedIn) testing::BeforeTemporaryLinked(kill);
+          if (c.moment == Moment::kJustBeforeItsRename) testing::BeforeTemporaryRenamed(kill);
+          (void)file.Commit();
+          ::_exit(2);
+        }
+        int status = 0;
+        ::waitpid(child, &status, 0);
+        if (!WIFSIGNALED(status)) {
+          // Named temporaries are never linked in: no kill at that moment.
+          checks.Expect(c.moment == Moment::kJustBeforeItIsLinkedIn && kind.refuseUnnamedFiles &&
+                            WIFEXITED(status) && WEXITSTATUS(status) == 2,
+                        what + "the save was not killed");
+          continue;
+        }
+        const std::vector<std::string> left = Temporaries(folder);
+        checks.Expect(c.mode == 0 || Contents(target) == "old", what + "the old target changed");
+        for (int round = 0; round < 2; ++round) {
+          checks.Expect(Save(target, "new").ok(), what + "a later save failed");
+        }
+        checks.Expect(Contents(target) == "new", what + "the target is not the later save's");
+        checks.Expect(ModeOf(target) == SavedMode(c.mode), what + "the target's mode changed");
+        // Only a leftover that its own user cannot open is still there.
+        std::vector<std::string> kept = left;
+        std::erase_if(kept, [&](const std::string& name) {
+          return (ModeOf(folder + "/" + name) & S_IWUSR) != 0;
+        });
+        checks.Expect(Temporaries(folder) == kept, what + "a leftover was not removed");
+        checks.Expect(c.umask == 0777 || kept.empty(), what + "a leftover was kept");
       }
-      int status = 0;
-      ::waitpid(child, &status, 0);
-      checks.Expect(WIFSIGNALED(status) && Entries(folder).size() == (c.mode != 0 ? 2u : 1u),
-                    std::string(c.what) + ": the save was not killed with its temporary in place");
-      checks.Expect(Save(target, "new").ok(), std::string(c.what) + ": the next save failed");
-      checks.Expect(Contents(target) == "new", std::string(c.what) + ": the target is not the next save's");
-      checks.Expect(ModeOf(target) == SavedMode(c.mode),
-                    std::string(c.what) + ": the target's mode changed");
-      checks.Expect(Entries(folder) == std::vector<std::string>{"m.lxv"},
-                    std::string(c.what) + ": a temporary was left");
+    }
+    return checks.failures();
+  });
+}
+
+// In a shared folder, what other users' killed saves left (files of any
+// mode, under a temporary's name of this version or of an earlier one) is
+// theirs: a save neither removes it nor is refused because of it. The
+// sticky bit of a folder open to all forbids removing another's file.
+TEST(AtomicFileRace, OtherUsersLeftoversInASharedFolderNeverStandInTheWay) {
+  if (::geteuid() != 0) GTEST_SKIP() << "making another user's files needs root";
+  constexpr uid_t kOtherUser = 4242;
+  const std::string names[] = {".m.lxv.saving", ".m.lxv.aB3dE5gH7jK9.saving"};
+  TempFolder dir;
+  std::vector<std::string> folders;
+  for (const mode_t folderMode : {01777, 0777}) {
+    for (const mode_t leftoverMode : {0644, 0600, 0000}) {
+      const std::string folder = dir / ("shared" + std::to_string(folders.size()));
+      std::filesystem::create_directory(folder);
+      ASSERT_EQ(::chmod(folder.c_str(), folderMode), 0);
+      const std::string target = folder + "/m.lxv";
+      Plant(target, "old", 0644);
+      ASSERT_EQ(::chown(target.c_str(), testing::kUnprivilegedId, testing::kUnprivilegedId), 0);
+      for (const std::string& name : names) {
+        Plant(folder + "/" + name, "theirs", leftoverMode);
+        ASSERT_EQ(::chown((folder + "/" + name).c_str(), kOtherUser, kOtherUser), 0);
+      }
+      folders.push_back(folder);
+    }
+  }
+  ExpectUnprivileged(dir, [&] {
+    ChildChecks checks;
+    for (const auto& kind : kFileSystemKinds) {
+      FileSystemShimScope fileSystem(kind.refuseUnnamedFiles, kind.refuseReadOnlyLocks);
+      for (const std::string& folder : folders) {
+        const std::string what = std::string(kind.what) + ", " + folder + ": ";
+        for (int round = 0; round < 3; ++round) {
+          const std::string text = "new" + std::to_string(round);
+          checks.Expect(Save(folder + "/m.lxv", text).ok(), what + "a save was refused");
+          checks.Expect(Contents(folder + "/m.lxv") == text, what + "the target is not the save's");
+        }
+        checks.Expect(Entries(folder) == std::vector<std::string>{names[1], names[0], "m.lxv"},
+                      what + "the folder's entries changed");
+      }
     }
     return checks.failures();
   });
