@@ -308,8 +308,7 @@ TEST_F(SettingsFileTest, AFileSizeLimitFailsTheSaveWithoutEndingTheConverter) {
 TEST_F(SettingsFileTest, ASavedFileKeepsItsModeAndGroup) {
   WriteSettings(QByteArray::fromStdString(kOldSettings));
   ASSERT_EQ(::chmod(Path().c_str(), 0640), 0);
-  const bool otherGroup = ::geteuid() == 0;
-  if (otherGroup) {
+  if (::geteuid() == 0) {
     ASSERT_EQ(::chown(Path().c_str(), static_cast<uid_t>(-1), testing::kUnprivilegedId), 0);
   }
   struct stat before;

@@ -73,8 +73,8 @@ Beside WriteBeside(int fd, const std::string& path, const std::string& content) 
       ::fchmod(fresh, st.st_mode & 07777) != 0) {
     return Beside::kNotPossible;
   }
-  // Checked here: the commit would still give the name to a file that a
-  // write left short (past a file size limit) or that failed to sync.
+  // Checked here, as the commit itself would still give the name to a file
+  // that a write left short (past a file size limit) or whose sync failed.
   const auto size = static_cast<qint64>(content.size());
   if (file.write(content.data(), size) != size || ::fsync(fresh) != 0) return Beside::kFailed;
   return file.commit() ? Beside::kWritten : Beside::kNotPossible;

@@ -342,7 +342,8 @@ TEST_F(MainWindowTest, CheckBox2AsksForTheChosenProjectionOnlyWhenItDiffers) {
   };
   StartReady();
   for (const auto& c : cases) {
-    SCOPED_TRACE(::testing::Message() << int(c.mapProjection) << "/" << c.chosen << "/" << c.checked);
+    SCOPED_TRACE(::testing::Message()
+                 << int(c.mapProjection) << "/" << c.chosen << "/" << c.checked);
     fake().projectionOfMaps = c.mapProjection;
     form1_->CheckBox2->setChecked(c.checked);
     ChooseProjection(c.chosen);
