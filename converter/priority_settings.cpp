@@ -9,7 +9,6 @@
 
 #include "host_services.h"
 #include "platform/sysutils.h"
-#include "regular_file.h"
 #include "type_tables.h"
 #include "unit1_globals.h"
 
@@ -20,6 +19,9 @@ constexpr const char* kSettingsFileName = "LXVKS.ini";
 // A line is read in pieces of at most this many characters; a longer line is
 // taken as several lines.
 constexpr int kMaxLinePiece = 199;
+
+// The longest line written: "1; 0xffffffff; -2147483648;\r\n".
+constexpr size_t kMaxLineLength = 29;
 
 struct FileCloser {
   void operator()(FILE* f) const { std::fclose(f); }
@@ -97,12 +99,12 @@ class LineCursor {
   const char* end_;
 };
 
-void WriteRows(FILE* f, int kind, const TypePriority* table, int32_t count, bool& ok) {
+void AppendRows(std::string& text, int kind, const TypePriority* table, int32_t count) {
+  char line[kMaxLineLength + 1];
   for (int32_t i = 0; i < count; ++i) {
-    if (std::fprintf(f, "%d; 0x%x; %d;\r\n", kind, static_cast<unsigned>(table[i].Code),
-                     table[i].Priority) < 0) {
-      ok = false;
-    }
+    const int length = std::snprintf(line, sizeof line, "%d; 0x%x; %d;\r\n", kind,
+                                     static_cast<unsigned>(table[i].Code), table[i].Priority);
+    text.append(line, static_cast<size_t>(length));
   }
 }
 
@@ -149,13 +151,11 @@ bool LoadPriorities() {
   return found;
 }
 
-bool SavePriorities() {
-  return WriteRegularFile(SettingsFilePath(), [](FILE* f) {
-    bool ok = true;
-    WriteRows(f, 0, LineTypeTable, LineTypeCount, ok);
-    WriteRows(f, 1, PolygonTypeTable, PolygonTypeCount, ok);
-    return ok;
-  });
+WriteResult SavePriorities() {
+  std::string text;
+  AppendRows(text, 0, LineTypeTable, LineTypeCount);
+  AppendRows(text, 1, PolygonTypeTable, PolygonTypeCount);
+  return WriteRegularFile(SettingsFilePath(), text);
 }
 
 void PushPriorities() {

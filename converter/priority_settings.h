@@ -6,6 +6,8 @@
 #include <cstdint>
 #include <string>
 
+#include "regular_file.h"
+
 namespace brinvel {
 
 // "<program folder>LXVKS.ini", in the file system's byte encoding.
@@ -18,11 +20,13 @@ std::string SettingsFilePath();
 // counts as missing.
 bool LoadPriorities();
 
-// Writes all rows of both tables, catch-all rows included (157 lines, CRLF).
-// False when the name is taken by anything but a regular file, or the file
-// cannot be created or written completely; where the program folder takes a
-// new file, a file that cannot be written completely keeps its old content.
-bool SavePriorities();
+// Writes all rows of both tables, catch-all rows included (157 lines, CRLF),
+// as the whole settings file (see WriteRegularFile). kNotWritten when the
+// name is taken by anything but a regular file, or the file cannot be
+// created or written completely; the file then keeps its old content.
+// kDamaged when the file, rewritten in place, could not be written and its
+// old content could not be put back.
+WriteResult SavePriorities();
 
 // Sends every row but the catch-all of both tables to the library's
 // PrioritySetGet; the results are ignored.

@@ -5,10 +5,15 @@
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
+#include <QTemporaryDir>
 
+#include <sys/resource.h>
 #include <sys/stat.h>
+#include <sys/wait.h>
 #include <unistd.h>
 
+#include <cerrno>
+#include <csignal>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
@@ -16,6 +21,7 @@
 #include <string>
 
 #include "converter_test_support.h"
+#include "program_entry.h"
 #include "testing/unprivileged_child.h"
 
 namespace brinvel {
@@ -146,7 +152,8 @@ TEST_F(SettingsFileTest, LongLinesAreReadInPiecesOf199Characters) {
 TEST_F(SettingsFileTest, SaveWritesBothTablesAsCrlfLinesThatLoadBack) {
   LineTypeTable[50].Priority = 300;
   PolygonTypeTable[0].Priority = -4;
-  ASSERT_TRUE(SavePriorities());
+  PolygonTypeTable[1].Priority = INT32_MIN;  // the longest line
+  ASSERT_EQ(SavePriorities(), WriteResult::kWritten);
   const QByteArray written = ReadSettings();
   const QList<QByteArray> lines = written.split('\n');
   ASSERT_EQ(lines.size(), 158);  // 157 lines and nothing after the last
@@ -156,6 +163,7 @@ TEST_F(SettingsFileTest, SaveWritesBothTablesAsCrlfLinesThatLoadBack) {
   EXPECT_EQ(lines[50], "0; 0x10f13; 300;\r");
   EXPECT_EQ(lines[52], "0; 0x10fff; 1;\r");
   EXPECT_EQ(lines[53], "1; 0x0; -4;\r");
+  EXPECT_EQ(lines[54], "1; 0x1; -2147483648;\r");
   EXPECT_EQ(lines[156], "1; 0xff; 2;\r");
 
   LineTypeTable[50].Priority = 4;
@@ -174,7 +182,7 @@ TEST_F(SettingsFileTest, AFullDiskFailsTheSaveAndKeepsTheOldFileWhole) {
     if (existed) WriteSettings(QByteArray::fromStdString(kOldSettings));
     {
       FileSizeLimit fullDisk(kFullDiskBytes);
-      EXPECT_FALSE(SavePriorities());
+      EXPECT_EQ(SavePriorities(), WriteResult::kNotWritten);
     }
     EXPECT_EQ(QFile::exists(SettingsFile()), existed);
     if (existed) {
@@ -182,21 +190,138 @@ TEST_F(SettingsFileTest, AFullDiskFailsTheSaveAndKeepsTheOldFileWhole) {
     }
     EXPECT_EQ(OtherFiles(), QStringList());
     // With room again, the whole file is written.
-    ASSERT_TRUE(SavePriorities());
+    ASSERT_EQ(SavePriorities(), WriteResult::kWritten);
     EXPECT_EQ(LineCount(FileText(Path())), 157u);
     EXPECT_EQ(OtherFiles(), QStringList());
   }
 }
 
-// Written beside and renamed, the file keeps its permissions.
-TEST_F(SettingsFileTest, ASavedFileKeepsItsMode) {
+// An earlier save with other priorities: longer than the limit of the full
+// disk and than the save that replaces it.
+std::string LongOldSettings() {
+  std::string text;
+  for (int i = 0; i < 300; ++i) text += "0; 0x1; 7;\r\n";
+  return text;
+}
+
+// Where a new file cannot take the settings file's place (it has a second
+// name, or another owner, which a new file would not keep), the file is
+// rewritten in place: a write that fails there gives the old content back,
+// under every name, and the next save with room writes it whole.
+TEST_F(SettingsFileTest, AFailedWriteInPlaceGivesTheOldContentBackUnderEveryName) {
+  QTemporaryDir elsewhere;
+  ASSERT_TRUE(elsewhere.isValid());
+  const std::string second = QFile::encodeName(elsewhere.path()).toStdString() + "/second.ini";
+  const struct {
+    const char* what;
+    bool asRootOnly;
+    std::function<void()> make;
+  } cases[] = {
+      {"a second name", false, [&] { ASSERT_EQ(::link(Path().c_str(), second.c_str()), 0); }},
+      {"another owner", true,
+       [&] {
+         ASSERT_EQ(::chown(Path().c_str(), testing::kUnprivilegedId, testing::kUnprivilegedId), 0);
+       }},
+  };
+  for (const auto& c : cases) {
+    if (c.asRootOnly && ::geteuid() != 0) continue;
+    for (const std::string& old : {kOldSettings, LongOldSettings()}) {
+      SCOPED_TRACE(std::string(c.what) + ", old content of " + std::to_string(old.size()));
+      std::remove(Path().c_str());
+      std::remove(second.c_str());
+      WriteSettings(QByteArray::fromStdString(old));
+      c.make();
+      struct stat before;
+      ASSERT_EQ(::stat(Path().c_str(), &before), 0);
+      {
+        FileSizeLimit fullDisk(kFullDiskBytes);
+        EXPECT_EQ(SavePriorities(), WriteResult::kNotWritten);
+      }
+      // Compared whole, but reported by size: the texts run to thousands of bytes.
+      const std::string kept = FileText(Path());
+      EXPECT_TRUE(kept == old) << "holds " << kept.size() << " bytes";
+      if (before.st_nlink == 2) {
+        const std::string keptThere = FileText(second);
+        EXPECT_TRUE(keptThere == old) << "the second name holds " << keptThere.size() << " bytes";
+      }
+      EXPECT_EQ(OtherFiles(), QStringList());
+
+      ASSERT_EQ(SavePriorities(), WriteResult::kWritten);
+      const std::string written = FileText(Path());
+      EXPECT_EQ(LineCount(written), 157u);
+      struct stat after;
+      ASSERT_EQ(::stat(Path().c_str(), &after), 0);
+      EXPECT_EQ(after.st_ino, before.st_ino);
+      EXPECT_EQ(after.st_nlink, before.st_nlink);
+      EXPECT_EQ(after.st_uid, before.st_uid);
+      if (before.st_nlink == 2) {
+        EXPECT_EQ(FileText(second), written);
+      }
+      EXPECT_EQ(OtherFiles(), QStringList());
+    }
+  }
+}
+
+// Runs body in a forked child and returns its wait status.
+int StatusOfChild(const std::function<int()>& body) {
+  const pid_t child = ::fork();
+  if (child == 0) ::_exit(body());
+  int status = 0;
+  while (child > 0 && ::waitpid(child, &status, 0) < 0 && errno == EINTR) {
+  }
+  return status;
+}
+
+// A write beyond the file size limit raises SIGXFSZ, which ends a process
+// that takes it as it comes. The converter's entry ignores it: the save then
+// fails and says so, and the old settings stay whole with nothing beside
+// them. Even a process that the signal ends leaves no half-written fresh
+// file behind.
+TEST_F(SettingsFileTest, AFileSizeLimitFailsTheSaveWithoutEndingTheConverter) {
+  for (bool entrySetUp : {true, false}) {
+    SCOPED_TRACE(entrySetUp ? "as the converter's entry sets it up" : "taking the signal");
+    WriteSettings(QByteArray::fromStdString(kOldSettings));
+    const int status = StatusOfChild([entrySetUp] {
+      std::signal(SIGXFSZ, SIG_DFL);
+      if (entrySetUp) IgnoreFileSizeSignal();
+      struct rlimit limit;
+      ::getrlimit(RLIMIT_FSIZE, &limit);
+      limit.rlim_cur = kFullDiskBytes;
+      ::setrlimit(RLIMIT_FSIZE, &limit);
+      return static_cast<int>(SavePriorities());
+    });
+    if (entrySetUp) {
+      EXPECT_FALSE(WIFSIGNALED(status)) << "ended by signal " << WTERMSIG(status);
+      EXPECT_TRUE(WIFEXITED(status) &&
+                  WEXITSTATUS(status) == static_cast<int>(WriteResult::kNotWritten))
+          << status;
+    } else {
+      EXPECT_TRUE(WIFSIGNALED(status) && WTERMSIG(status) == SIGXFSZ) << status;
+    }
+    EXPECT_EQ(FileText(Path()), kOldSettings);
+    EXPECT_EQ(OtherFiles(), QStringList());
+  }
+}
+
+// Written beside and renamed, the file keeps its mode, and its group where
+// that is not the user's (a change of group that only root may make here).
+TEST_F(SettingsFileTest, ASavedFileKeepsItsModeAndGroup) {
   WriteSettings(QByteArray::fromStdString(kOldSettings));
   ASSERT_EQ(::chmod(Path().c_str(), 0640), 0);
-  ASSERT_TRUE(SavePriorities());
+  if (::geteuid() == 0) {
+    ASSERT_EQ(::chown(Path().c_str(), static_cast<uid_t>(-1), testing::kUnprivilegedId), 0);
+  }
+  struct stat before;
+  ASSERT_EQ(::stat(Path().c_str(), &before), 0);
+  ASSERT_EQ(SavePriorities(), WriteResult::kWritten);
   struct stat st;
   ASSERT_EQ(::stat(Path().c_str(), &st), 0);
+  EXPECT_NE(st.st_ino, before.st_ino);  // a new file took the name
   EXPECT_EQ(st.st_mode & 07777, 0640u);
+  EXPECT_EQ(st.st_gid, before.st_gid);
+  EXPECT_EQ(st.st_uid, before.st_uid);
   EXPECT_EQ(LineCount(FileText(Path())), 157u);
+  EXPECT_EQ(OtherFiles(), QStringList());
 }
 
 // chattr refuses on some file systems; only this case is skipped there.
@@ -204,24 +329,29 @@ TEST_F(SettingsFileTest, AnImmutableFileIsRefusedAndKept) {
   WriteSettings(QByteArray::fromStdString(kOldSettings));
   const std::string immutable = "chattr +i '" + Path() + "' 2>/dev/null";
   if (std::system(immutable.c_str()) != 0) GTEST_SKIP() << "chattr +i not available here";
-  const bool saved = SavePriorities();
+  const WriteResult saved = SavePriorities();
   std::system(("chattr -i '" + Path() + "'").c_str());
-  EXPECT_FALSE(saved);
+  EXPECT_EQ(saved, WriteResult::kNotWritten);
   EXPECT_EQ(FileText(Path()), kOldSettings);
   EXPECT_EQ(OtherFiles(), QStringList());
 }
 
 // As an ordinary user, whom permissions bind: a read-only file is refused
-// and kept; a folder that takes no new file still lets a writable file be
-// written, in place, and a full disk there counts as a failure; a missing
-// file in such a folder cannot be created.
+// and kept; a write-only file is written beside, where nothing needs to be
+// read. A folder that takes no new file still lets a writable file be
+// written, in place, where a full disk leaves the old content, or says
+// that the file is damaged when the old content could not be read; a
+// missing file in such a folder cannot be created.
 TEST_F(SettingsFileTest, PermissionsOfTheFileAndItsFolderAsAnOrdinaryUser) {
   const std::string folder = QFile::encodeName(ProgramFolder()).toStdString();
   const std::string path = Path();
   const auto outcome = testing::RunUnprivileged(folder, [&] {
     testing::ChildChecks checks;
+    // Rewritten through the name also in a closed folder, where the file
+    // cannot be removed.
     const auto write = [&](const std::string& text, mode_t mode) {
       std::remove(path.c_str());
+      ::chmod(path.c_str(), 0600);
       FILE* f = std::fopen(path.c_str(), "wb");
       if (f != nullptr) {
         std::fputs(text.c_str(), f);
@@ -229,22 +359,44 @@ TEST_F(SettingsFileTest, PermissionsOfTheFileAndItsFolderAsAnOrdinaryUser) {
       }
       ::chmod(path.c_str(), mode);
     };
-    write(kOldSettings, 0444);
-    checks.Expect(!SavePriorities(), "a read-only file was written");
-    checks.Expect(FileText(path) == kOldSettings, "a read-only file changed");
-
-    write(kOldSettings, 0644);
-    ::chmod(folder.c_str(), 0555);
-    checks.Expect(SavePriorities(), "a writable file in a closed folder was refused");
-    checks.Expect(LineCount(FileText(path)) == 157, "the file was not written whole");
-    {
+    const auto saveOnFullDisk = [] {
       FileSizeLimit fullDisk(kFullDiskBytes);
-      checks.Expect(!SavePriorities(), "a write in place that failed counted as done");
-    }
+      return SavePriorities();
+    };
+    const auto text = [&] {
+      ::chmod(path.c_str(), 0600);
+      return FileText(path);
+    };
+    write(kOldSettings, 0444);
+    checks.Expect(SavePriorities() == WriteResult::kNotWritten, "a read-only file was written");
+    checks.Expect(FileText(path) == kOldSettings, "a read-only file changed");
+    write(kOldSettings, 0200);
+    checks.Expect(saveOnFullDisk() == WriteResult::kNotWritten,
+                  "a write-only file on a full disk was not reported kept");
+    checks.Expect(text() == kOldSettings, "a write-only file on a full disk changed");
+
+    ::chmod(folder.c_str(), 0555);
+    write(kOldSettings, 0644);
+    checks.Expect(SavePriorities() == WriteResult::kWritten,
+                  "a writable file in a closed folder was refused");
+    checks.Expect(LineCount(FileText(path)) == 157, "the file was not written whole");
+    write(kOldSettings, 0644);
+    checks.Expect(saveOnFullDisk() == WriteResult::kNotWritten,
+                  "a write in place on a full disk was not reported kept");
+    checks.Expect(FileText(path) == kOldSettings, "a failed write in place lost the old content");
+    write(kOldSettings, 0200);
+    checks.Expect(saveOnFullDisk() == WriteResult::kDamaged,
+                  "a write-only file cut in place was not reported damaged");
+    write(kOldSettings, 0200);
+    checks.Expect(SavePriorities() == WriteResult::kWritten,
+                  "a write-only file in a closed folder was refused");
+    checks.Expect(LineCount(text()) == 157, "the write-only file was not written whole");
+
     ::chmod(folder.c_str(), 0755);
     std::remove(path.c_str());
     ::chmod(folder.c_str(), 0555);
-    checks.Expect(!SavePriorities(), "a file was made in a closed folder");
+    checks.Expect(SavePriorities() == WriteResult::kNotWritten,
+                  "a file was made in a closed folder");
     checks.Expect(::access(path.c_str(), F_OK) != 0, "a file is there");
     ::chmod(folder.c_str(), 0755);
     return checks.failures();
@@ -258,7 +410,7 @@ TEST_F(SettingsFileTest, PermissionsOfTheFileAndItsFolderAsAnOrdinaryUser) {
 
 TEST_F(SettingsFileTest, SaveFailsWhereTheFileCannotBeCreated) {
   host_.exeName = ProgramFolder() + QStringLiteral("no such folder/Tolvane");
-  EXPECT_FALSE(SavePriorities());
+  EXPECT_EQ(SavePriorities(), WriteResult::kNotWritten);
   EXPECT_FALSE(LoadPriorities());
 }
 
@@ -267,7 +419,7 @@ TEST_F(SettingsFileTest, SaveFailsWhereTheFileCannotBeCreated) {
 TEST_F(SettingsFileTest, APipeIsRefusedAtOnceWhenReadingAndWriting) {
   PipeWatch pipe(SettingsFile());
   EXPECT_FALSE(LoadPriorities());
-  EXPECT_FALSE(SavePriorities());
+  EXPECT_EQ(SavePriorities(), WriteResult::kNotWritten);
   EXPECT_FALSE(pipe.Released());
 }
 
@@ -296,7 +448,7 @@ TEST_F(SettingsFileTest, OnlyARegularFileIsReadOrWritten) {
     std::remove(QFile::encodeName(SettingsFile()).constData());
     c.make();
     EXPECT_EQ(LoadPriorities(), c.loads);
-    EXPECT_EQ(SavePriorities(), c.saves);
+    EXPECT_EQ(SavePriorities() == WriteResult::kWritten, c.saves);
   }
   // Written through the link, in place of what the file held; the link stays.
   EXPECT_TRUE(QFileInfo(SettingsFile()).isSymLink());

@@ -2,6 +2,7 @@
 #include "program_entry.h"
 
 #include <QTimer>
+#include <csignal>
 #include <exception>
 #include <memory>
 
@@ -12,7 +13,15 @@
 
 namespace brinvel {
 
+void IgnoreFileSizeSignal() {
+  struct sigaction ignore = {};
+  ignore.sa_handler = SIG_IGN;
+  sigemptyset(&ignore.sa_mask);
+  ::sigaction(SIGXFSZ, &ignore, nullptr);
+}
+
 int RunTolvane(int argc, char** argv, const std::function<void()>& afterShow) {
+  IgnoreFileSizeSignal();
   ConverterApplication application(argc, argv);
   std::unique_ptr<TForm2> form2;
   std::unique_ptr<TForm1> form1;

@@ -1,12 +1,17 @@
-// Opening files by name as regular files only, without waiting.
+// Opening files by name as regular files only, without waiting, and writing
+// them whole.
 #include "regular_file.h"
+
+#include <QFile>
+#include <QSaveFile>
 
 #include <fcntl.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
 #include <cerrno>
-#include <cstdlib>
+
+#include "rewrite_in_place.h"
 
 namespace brinvel {
 namespace {
@@ -37,6 +42,44 @@ FILE* Stream(int fd, const char* mode) {
   return f;
 }
 
+// How a write beside the file ended.
+enum class Beside { kWritten, kFailed, kNotPossible };
+
+// Writes the new content to a fresh file in the folder of the open file and
+// gives it the file's name, so that the old content stays whole until the
+// new one is complete. The fresh file has no name until then where the
+// system allows it, so that not even an end of the program meanwhile leaves
+// it behind. Not possible, and left to a write in place, where the folder
+// takes no new file, or where the file has other names or another owner,
+// which a new file under its name would not keep.
+Beside WriteBeside(int fd, const std::string& path, const std::string& content) {
+  struct stat st;
+  if (::fstat(fd, &st) != 0 || st.st_nlink != 1 || st.st_uid != ::geteuid()) {
+    return Beside::kNotPossible;
+  }
+  // Through a link, the file it leads to is replaced and the link kept. Not
+  // committed, the fresh file is discarded when this object goes.
+  QSaveFile file(QFile::decodeName(QByteArray::fromStdString(path)));
+  // Writing over the file where no fresh one can be made is the write in
+  // place below, which can give the old content back.
+  file.setDirectWriteFallback(false);
+  if (!file.open(QIODevice::WriteOnly | QIODevice::Unbuffered)) return Beside::kNotPossible;
+  // The fresh file takes the file's group, then its mode (a change of group
+  // may clear the set-id bits).
+  const int fresh = file.handle();
+  struct stat made;
+  if (::fstat(fresh, &made) != 0 ||
+      (made.st_gid != st.st_gid && ::fchown(fresh, static_cast<uid_t>(-1), st.st_gid) != 0) ||
+      ::fchmod(fresh, st.st_mode & 07777) != 0) {
+    return Beside::kNotPossible;
+  }
+  // Checked here, as the commit itself would still give the name to a file
+  // that a write left short (past a file size limit) or whose sync failed.
+  const auto size = static_cast<qint64>(content.size());
+  if (file.write(content.data(), size) != size || ::fsync(fresh) != 0) return Beside::kFailed;
+  return file.commit() ? Beside::kWritten : Beside::kNotPossible;
+}
+
 }  // namespace
 
 bool IsRegularFile(const std::string& path) {
@@ -50,91 +93,37 @@ FILE* OpenRegularFileForReading(const std::string& path) {
   return Stream(OpenRegular(path, O_RDONLY), "rb");
 }
 
-namespace {
-
-// How a write beside the file ended.
-enum class Beside { kWritten, kFailed, kNotPossible };
-
-// Flushes and closes; false when anything written did not reach the file.
-bool Close(FILE* f, bool ok, bool sync) {
-  if (std::fflush(f) != 0) ok = false;
-  if (ok && sync && ::fsync(::fileno(f)) != 0) ok = false;
-  if (std::fclose(f) != 0) ok = false;
-  return ok;
-}
-
-// Writes the new content to a fresh file in the folder of the open file and
-// gives it the file's name, so that the old content stays whole until the
-// new one is complete. Not possible, and left to a write in place, where the
-// folder takes no new file, or where the file has other names or another
-// owner, which a new file under its name would not keep.
-Beside WriteBeside(int fd, const std::string& path, const std::function<bool(FILE*)>& write) {
-  struct stat st;
-  if (::fstat(fd, &st) != 0 || st.st_nlink != 1 || st.st_uid != ::geteuid()) {
-    return Beside::kNotPossible;
-  }
-  // Through a link, the file it leads to is replaced and the link kept.
-  char* real = ::realpath(path.c_str(), nullptr);
-  if (real == nullptr) return Beside::kNotPossible;
-  const std::string target(real);
-  std::free(real);
-  std::string temp = target + ".XXXXXX";
-  const int tempFd = ::mkostemp(temp.data(), O_CLOEXEC);
-  if (tempFd < 0) return Beside::kNotPossible;
-  if (::fchmod(tempFd, st.st_mode & 07777) != 0 ||
-      (st.st_gid != ::getegid() && ::fchown(tempFd, static_cast<uid_t>(-1), st.st_gid) != 0)) {
-    ::close(tempFd);
-    ::unlink(temp.c_str());
-    return Beside::kNotPossible;
-  }
-  FILE* f = Stream(tempFd, "wb");
-  if (f == nullptr) {
-    ::unlink(temp.c_str());
-    return Beside::kNotPossible;
-  }
-  if (!Close(f, write(f), true)) {
-    ::unlink(temp.c_str());
-    return Beside::kFailed;
-  }
-  if (::rename(temp.c_str(), target.c_str()) != 0) {
-    ::unlink(temp.c_str());
-    return Beside::kNotPossible;
-  }
-  return Beside::kWritten;
-}
-
-}  // namespace
-
-bool WriteRegularFile(const std::string& path, const std::function<bool(FILE*)>& write) {
+WriteResult WriteRegularFile(const std::string& path, const std::string& content) {
   struct stat st;
   const bool existed = ::stat(path.c_str(), &st) == 0;
-  if (existed && !S_ISREG(st.st_mode)) return false;
+  if (existed && !S_ISREG(st.st_mode)) return WriteResult::kNotWritten;
   // Opened for writing first, whatever way it is then written: a file the
-  // user may not write (read-only, immutable) is refused as before.
-  const int fd = OpenRegular(path, O_WRONLY | O_CREAT);
-  if (fd < 0) return false;
-  bool ok = false;
-  switch (WriteBeside(fd, path, write)) {
+  // user may not write (read-only, immutable) is refused as before. Read as
+  // well where the user may, so that a write in place can put the old
+  // content back.
+  int fd = OpenRegular(path, O_RDWR | O_CREAT);
+  if (fd < 0) fd = OpenRegular(path, O_WRONLY | O_CREAT);
+  if (fd < 0) return WriteResult::kNotWritten;
+  WriteResult result = WriteResult::kNotWritten;
+  switch (WriteBeside(fd, path, content)) {
     case Beside::kWritten:
-      ::close(fd);
-      return true;
+      result = WriteResult::kWritten;
+      break;
     case Beside::kFailed:
-      ::close(fd);
       break;
-    case Beside::kNotPossible: {
-      // In place: emptied only once it is known to be a regular file.
-      FILE* f = ::ftruncate(fd, 0) == 0 ? Stream(fd, "wb") : (::close(fd), nullptr);
-      ok = f != nullptr && Close(f, write(f), false);
+    case Beside::kNotPossible:
+      result = RewriteInPlace(fd, content);
       break;
-    }
   }
-  // A file that was not there before is not left behind half written (nor
-  // a link that led nowhere removed).
+  ::close(fd);
+  // A file that was not there before is not left behind, empty or half
+  // written (nor a link that led nowhere removed); it held nothing to lose.
   struct stat made;
-  if (!ok && !existed && ::lstat(path.c_str(), &made) == 0 && S_ISREG(made.st_mode)) {
-    ::unlink(path.c_str());
+  if (result != WriteResult::kWritten && !existed) {
+    if (::lstat(path.c_str(), &made) == 0 && S_ISREG(made.st_mode)) ::unlink(path.c_str());
+    result = WriteResult::kNotWritten;
   }
-  return ok;
+  return result;
 }
 
 }  // namespace brinvel

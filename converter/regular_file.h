@@ -4,7 +4,6 @@
 #pragma once
 
 #include <cstdio>
-#include <functional>
 #include <string>
 
 namespace brinvel {
@@ -15,16 +14,24 @@ bool IsRegularFile(const std::string& path);
 // Opens a regular file for reading in binary mode; null for anything else.
 FILE* OpenRegularFileForReading(const std::string& path);
 
-// Writes a regular file, creating it when missing, with what `write` puts
-// into the stream (binary mode; `write` returns false when a write of its
-// own failed). True only when all of it reached the file. Refused (false,
-// nothing changed) when the name is taken by anything but a regular file or
-// the file cannot be opened for writing. Where the file's folder takes a new
-// file, the content is written beside it and then takes its name, so that a
-// failed write (a full disk) leaves the old content whole; otherwise (a
-// folder the user may not write, a file with other names or of another
-// owner) the file is emptied and rewritten in place. A file that was missing
-// is not left behind when the write fails.
-bool WriteRegularFile(const std::string& path, const std::function<bool(FILE*)>& write);
+// How a write of a whole file ended.
+enum class WriteResult {
+  kWritten,     // the file holds the new content
+  kNotWritten,  // not written: the file keeps its old content, or stays missing
+  kDamaged,     // not written, and the file's old content is lost
+};
+
+// Makes content the whole content of a regular file, creating the file when
+// missing. Refused (kNotWritten, nothing changed) when the name is taken by
+// anything but a regular file or the file cannot be opened for writing.
+// Where the file's folder takes a new file and the file has one name and is
+// the user's own, the content is written beside it and then takes its name,
+// keeping the file's group and mode (through a link, the file it leads to is
+// replaced and the link kept). Otherwise (a folder the user may not write, a
+// file with other names or of another owner) the file is rewritten in place,
+// and a write that fails there puts the old content back; kDamaged where it
+// cannot (the old content could not be read, or putting it back failed too).
+// A file that was missing is not left behind when the write fails.
+WriteResult WriteRegularFile(const std::string& path, const std::string& content);
 
 }  // namespace brinvel

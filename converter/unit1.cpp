@@ -192,15 +192,21 @@ void TForm1::FormClose() {
   MapHandle = nullptr;
   LibraryHandle = nullptr;
   Brinvel = BrinvelEntryPoints{};
+  if (PrioritiesShown != 1) return;
   // Priorities changed in this run are lost when the file cannot be
-  // written: the operator is told so while the window is still there.
-  if (PrioritiesShown == 1 && !SavePriorities()) {
-    Host().MessageBox(this,
-                      QStringLiteral("Не удалось записать файл приоритетов\n%1\n"
-                                     "Изменённые приоритеты не сохранены.")
-                          .arg(QFile::decodeName(QByteArray::fromStdString(SettingsFilePath()))),
-                      QStringLiteral("Ошибка"), MB_OK | MB_ICONERROR);
-  }
+  // written, and those of earlier runs too when the file is left damaged:
+  // the operator is told which while the window is still there.
+  const WriteResult saved = SavePriorities();
+  if (saved == WriteResult::kWritten) return;
+  const QString lost = saved == WriteResult::kDamaged
+                           ? QStringLiteral("Файл повреждён: прежние приоритеты утеряны, "
+                                            "изменённые не сохранены.")
+                           : QStringLiteral("Изменённые приоритеты не сохранены.");
+  Host().MessageBox(this,
+                    QStringLiteral("Не удалось записать файл приоритетов\n%1\n%2")
+                        .arg(QFile::decodeName(QByteArray::fromStdString(SettingsFilePath())),
+                             lost),
+                    QStringLiteral("Ошибка"), MB_OK | MB_ICONERROR);
 }
 
 }  // namespace brinvel

@@ -11,14 +11,22 @@
 #include <QFontInfo>
 #include <QGuiApplication>
 #include <QPlainTextEdit>
+#include <QTemporaryDir>
 #include <QTest>
 #include <QThread>
 #include <QTimer>
 #include <QWheelEvent>
+#include <fcntl.h>
 #include <qpa/qwindowsysteminterface.h>
+#include <sys/stat.h>
+#include <unistd.h>
 
+#include <system_error>
+
+#include "blocking_call.h"
 #include "converter_test_support.h"
 #include "form_fonts.h"
+#include "testing/unprivileged_child.h"
 #include "unit1_globals.h"
 
 namespace brinvel {
@@ -334,7 +342,8 @@ TEST_F(MainWindowTest, CheckBox2AsksForTheChosenProjectionOnlyWhenItDiffers) {
   };
   StartReady();
   for (const auto& c : cases) {
-    SCOPED_TRACE(testing::Message() << int(c.mapProjection) << "/" << c.chosen << "/" << c.checked);
+    SCOPED_TRACE(::testing::Message()
+                 << int(c.mapProjection) << "/" << c.chosen << "/" << c.checked);
     fake().projectionOfMaps = c.mapProjection;
     form1_->CheckBox2->setChecked(c.checked);
     ChooseProjection(c.chosen);
@@ -731,12 +740,17 @@ TEST_F(MainWindowTest, ClosingReleasesTheMapAndWritesSettingsOnlyAfterTheDialog)
 
 // Priorities of the run that cannot be written at exit are not lost without
 // a word: a box names the file while the window is still on screen. A file
-// that is written shows nothing.
+// that is written shows nothing. A full disk leaves the last run's settings
+// whole, also where the file is rewritten in place (it has a second name).
 TEST_F(MainWindowTest, ASettingsFileThatCannotBeWrittenAtExitIsReported) {
   const QString expected = QStringLiteral(
                                "Не удалось записать файл приоритетов\n%1\n"
                                "Изменённые приоритеты не сохранены.")
                                .arg(SettingsFile());
+  const QByteArray old("0; 0x1; 3;\r\n");
+  QTemporaryDir elsewhere;
+  ASSERT_TRUE(elsewhere.isValid());
+  const QString second = elsewhere.filePath(QStringLiteral("second.ini"));
   const struct {
     const char* what;
     std::function<void()> make;
@@ -745,12 +759,21 @@ TEST_F(MainWindowTest, ASettingsFileThatCannotBeWrittenAtExitIsReported) {
   } cases[] = {
       {"writable", [] {}, 0, false},
       {"a folder in its place", [this] { QDir().mkdir(SettingsFile()); }, 0, true},
-      {"a full disk", [this] { WriteSettings("0; 0x1; 3;\r\n"); }, 1000, true},
+      {"a full disk", [&] { WriteSettings(old); }, 1000, true},
+      {"a second name and a full disk",
+       [&] {
+         WriteSettings(old);
+         ASSERT_EQ(::link(QFile::encodeName(SettingsFile()).constData(),
+                          QFile::encodeName(second).constData()),
+                   0);
+       },
+       1000, true},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.what);
     QDir().rmdir(SettingsFile());
     QFile::remove(SettingsFile());
+    QFile::remove(second);
     QFile::remove(ProgramFolder() + "libBrinvel.so");
     host_.boxes.clear();
     StartReady();
@@ -776,9 +799,61 @@ TEST_F(MainWindowTest, ASettingsFileThatCannotBeWrittenAtExitIsReported) {
     EXPECT_EQ(host_.boxes[0].caption, QStringLiteral("Ошибка"));
     EXPECT_EQ(host_.boxes[0].flags, MB_OK | MB_ICONERROR);
     EXPECT_TRUE(visibleAtBox);
+    if (c.diskBytes != 0) {
+      EXPECT_EQ(ReadSettings(), old);
+    }
   }
-  // The full disk left the last run's settings whole.
-  EXPECT_EQ(ReadSettings(), QByteArray("0; 0x1; 3;\r\n"));
+  QFile atSecondName(second);
+  ASSERT_TRUE(atSecondName.open(QIODevice::ReadOnly));
+  EXPECT_EQ(atSecondName.readAll(), old);
+}
+
+// A settings file that the exit's write leaves cut, with no old content to
+// put back, is reported as damaged: the priorities of earlier runs are lost
+// as well. Made so for an ordinary user, whom permissions bind: a file the
+// user may write but not read, in a folder that takes no new file, so that
+// it is rewritten in place, on a full disk.
+TEST_F(MainWindowTest, ASettingsFileDamagedAtExitIsReportedAsDamaged) {
+  StartReady();
+  form2_->show();
+  form2_->close();
+  const QString expected = QStringLiteral(
+                               "Не удалось записать файл приоритетов\n%1\n"
+                               "Файл повреждён: прежние приоритеты утеряны, изменённые не "
+                               "сохранены.")
+                               .arg(SettingsFile());
+  const std::string folder = QFile::encodeName(ProgramFolder()).toStdString();
+  const std::string path = QFile::encodeName(SettingsFile()).toStdString();
+  const auto outcome = testing::RunUnprivileged(folder, [&] {
+    testing::ChildChecks checks;
+    // The forked copy of the program starts no thread: the library call at
+    // exit runs on this one.
+    SetThreadStarter([](std::function<void()>) -> std::thread {
+      throw std::system_error(std::make_error_code(std::errc::resource_unavailable_try_again));
+    });
+    const int fd = ::open(path.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0200);
+    checks.Expect(fd >= 0 && ::write(fd, "0; 0x1; 3;\r\n", 12) == 12, "no settings file made");
+    if (fd >= 0) ::close(fd);
+    ::chmod(folder.c_str(), 0555);
+    {
+      FileSizeLimit fullDisk(1000);
+      CloseMainWindow();
+    }
+    ::chmod(folder.c_str(), 0755);
+    checks.Expect(host_.boxes.size() == 1, std::to_string(host_.boxes.size()) + " boxes shown");
+    for (const auto& box : host_.boxes) {
+      checks.Expect(box.text == expected, "the box said: " + box.text.toStdString());
+      checks.Expect(box.caption == QStringLiteral("Ошибка") && box.flags == (MB_OK | MB_ICONERROR),
+                    "not an error box");
+    }
+    return checks.failures();
+  });
+  PrioritiesShown = 0;
+  if (outcome.kind == testing::UnprivilegedOutcome::kCannotDropPrivileges) {
+    GTEST_SKIP() << outcome.detail;
+  }
+  ASSERT_EQ(outcome.kind, testing::UnprivilegedOutcome::kRan) << outcome.detail;
+  EXPECT_EQ(outcome.failures, "");
 }
 
 TEST_F(MainWindowTest, ClockShowsHoursMinutesAndSeconds) {

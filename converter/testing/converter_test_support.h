@@ -25,6 +25,7 @@
 #include "host_services.h"
 #include "platform/kernel.h"
 #include "qt_russian_texts.h"
+#include "regular_file.h"
 #include "type_tables.h"
 #include "unit1.h"
 #include "unit2.h"
@@ -35,6 +36,14 @@ class QFileDialog;
 inline void PrintTo(const QString& text, std::ostream* os) { *os << '"' << text.toStdString() << '"'; }
 
 namespace brinvel {
+
+inline void PrintTo(WriteResult result, std::ostream* os) {
+  switch (result) {
+    case WriteResult::kWritten: *os << "kWritten"; break;
+    case WriteResult::kNotWritten: *os << "kNotWritten"; break;
+    case WriteResult::kDamaged: *os << "kDamaged"; break;
+  }
+}
 
 // Answers dialogs from a queue (nullopt: the operator cancels), questions
 // (MB_YESNO boxes) from another, and records every dialog, message box and
