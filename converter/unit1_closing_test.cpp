@@ -5,6 +5,7 @@
 #include <QEventLoop>
 #include <QFile>
 #include <QPlainTextEdit>
+#include <QPointer>
 #include <QThread>
 #include <QTimer>
 
@@ -96,7 +97,7 @@ class ClosingDuringCallsTest : public ConverterTest {
   void RequestDuring(const std::string& held, Request request) {
     auto state = std::make_shared<HoldState>();
     hold_ = state;
-    TForm1* window = form1_.get();
+    const QPointer<TForm1> window = form1_.get();
     fake().onCall = [state, held, request, window](const std::string& line) {
       if (!line.starts_with(held) || state->requested.exchange(true)) {
         if (state->holding) state->anotherCall = true;
@@ -128,7 +129,7 @@ class ClosingDuringCallsTest : public ConverterTest {
             qApp,
             [state, level, window] {
               *level = QThread::currentThread()->loopLevel();
-              if (*level == state->callLevel) {
+              if (*level == state->callLevel && window) {
                 state->during = {true, window->isVisible(), LibraryHandle != nullptr};
               }
             },
