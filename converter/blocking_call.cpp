@@ -3,12 +3,15 @@
 
 #include <QCoreApplication>
 #include <QEventLoop>
+#include <QPointer>
 #include <QThread>
 #include <QWidget>
 
+#include <algorithm>
 #include <exception>
 #include <memory>
 #include <utility>
+#include <vector>
 
 #include "platform/kernel.h"
 
@@ -50,6 +53,98 @@ class BeepsToThisThread {
 
  private:
   std::shared_ptr<platform::BeepHandler> previous_;
+};
+
+// Requests to close a window or to quit the program that came while a call
+// ran, not yet carried out.
+struct HeldRequests {
+  std::vector<QPointer<QWidget>> closes;  // in the order asked
+  bool quit = false;
+};
+
+HeldRequests& Held() {
+  static HeldRequests held;
+  return held;
+}
+
+int callsRunning = 0;
+
+void CarryOutHeldRequests() {
+  // Held again by the call that runs now, and carried out after it.
+  if (callsRunning > 0) return;
+  HeldRequests held = std::move(Held());
+  Held() = HeldRequests{};
+  for (const QPointer<QWidget>& window : held.closes) {
+    if (window && window->isVisible()) window->close();
+  }
+  if (held.quit) {
+    QEvent quit(QEvent::Quit);
+    QCoreApplication::sendEvent(QCoreApplication::instance(), &quit);
+  }
+}
+
+// Holds back, while it is installed on the application, a quit sent to the
+// application and a close sent to a window: the window stays, and close()
+// returns false. Either would close the main window, whose close releases
+// the map and frees the library under the running call.
+class CloseAndQuitHold : public QObject {
+ protected:
+  bool eventFilter(QObject* receiver, QEvent* event) override {
+    if (event->type() == QEvent::Quit && receiver == QCoreApplication::instance()) {
+      Held().quit = true;
+      return true;
+    }
+    if (event->type() == QEvent::Close && receiver->isWidgetType() &&
+        static_cast<QWidget*>(receiver)->isWindow()) {
+      auto* window = static_cast<QWidget*>(receiver);
+      std::vector<QPointer<QWidget>>& closes = Held().closes;
+      if (std::find(closes.begin(), closes.end(), window) == closes.end()) {
+        closes.emplace_back(window);
+      }
+      event->ignore();
+      return true;
+    }
+    return false;
+  }
+};
+
+// Carries out the held requests once control is back in the event loop that
+// ran the handler which made the call: Qt delivers a deferred delete there
+// only, never in a loop that the same handler runs later (another call's, a
+// message box's), so the handler goes to its end with the library loaded.
+class HeldRequestsRelease : public QObject {
+ public:
+  // Owned by the application, which deletes it at exit if its loop has
+  // ended before the release was delivered.
+  HeldRequestsRelease() : QObject(QCoreApplication::instance()) { deleteLater(); }
+
+ protected:
+  bool event(QEvent* event) override {
+    if (event->type() == QEvent::DeferredDelete) CarryOutHeldRequests();
+    return QObject::event(event);
+  }
+};
+
+// While it lives, a close or quit asked for is held back; when the last call
+// ends, what was held is released to be carried out.
+class HoldCloseAndQuit {
+ public:
+  HoldCloseAndQuit() {
+    if (callsRunning++ > 0) return;
+    filter_ = std::make_unique<CloseAndQuitHold>();
+    QCoreApplication::instance()->installEventFilter(filter_.get());
+  }
+  ~HoldCloseAndQuit() {
+    --callsRunning;
+    if (!filter_) return;
+    QCoreApplication::instance()->removeEventFilter(filter_.get());
+    if (!Held().closes.empty() || Held().quit) new HeldRequestsRelease;
+  }
+  HoldCloseAndQuit(const HoldCloseAndQuit&) = delete;
+  HoldCloseAndQuit& operator=(const HoldCloseAndQuit&) = delete;
+
+ private:
+  std::unique_ptr<CloseAndQuitHold> filter_;  // installed by the outermost hold
 };
 
 void RunHere(QWidget* window, const std::function<void()>& body) {
@@ -94,10 +189,15 @@ void RunBlockingCall(QWidget* window, const std::function<void()>& body) {
     }
     // Paint, expose and timer events are served meanwhile; the operator's
     // input waits in the platform's queue and is taken after the call, as it
-    // would be had the call held this thread. None of what is served makes a
-    // library call, so calls never overlap.
+    // would be had the call held this thread. A close or quit asked for
+    // meanwhile is held back until the handler is done. None of what is
+    // served makes a library call, so calls never overlap.
+    HoldCloseAndQuit hold;
     loop.exec(QEventLoop::ExcludeUserInputEvents);
+    // The loop also ends early when the application exits: the call is
+    // waited for all the same, and its beeps still sound.
     worker.join();
+    QCoreApplication::sendPostedEvents(&receiver);
   }
   if (error) std::rethrow_exception(error);
 }

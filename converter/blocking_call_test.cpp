@@ -8,10 +8,14 @@
 #include <QApplication>
 #include <QTest>
 #include <QThread>
+#include <QTimer>
 #include <QWidget>
 
+#include <atomic>
+#include <chrono>
 #include <new>
 #include <system_error>
+#include <thread>
 #include <utility>
 #include <vector>
 
@@ -77,6 +81,34 @@ TEST_F(BlockingCallTest, BeepsOfTheCallSoundOnTheUiThreadInOrderBeforeItReturns)
   mine(4, 10);
   EXPECT_EQ(beeps_.size(), 1u);
   platform::SetBeepHandler(std::move(mine));
+}
+
+// The application's loop may be told to exit while a call runs, which ends
+// the call's loop at once: the call is still waited for, and its beeps still
+// sound, before it returns.
+TEST_F(BlockingCallTest, AnExitDuringTheCallStillWaitsForTheCallAndItsBeeps) {
+  bool bodyEnded = false;
+  bool endedBeforeReturn = false;
+  QTimer::singleShot(0, qApp, [&] {
+    std::atomic<bool> exited{false};
+    WhileBusy(&window_, [&] {
+      QMetaObject::invokeMethod(
+          qApp,
+          [&exited] {
+            QCoreApplication::exit(0);
+            exited = true;
+          },
+          Qt::QueuedConnection);
+      while (!exited) std::this_thread::sleep_for(std::chrono::milliseconds(1));
+      Beep(9, 10);
+      bodyEnded = true;
+      return true;
+    });
+    endedBeforeReturn = bodyEnded;
+  });
+  EXPECT_EQ(QCoreApplication::exec(), 0);
+  EXPECT_TRUE(endedBeforeReturn);
+  EXPECT_EQ(beeps_, (std::vector<std::pair<uint32_t, bool>>{{9, true}}));
 }
 
 TEST_F(BlockingCallTest, WithoutAThreadTheCallRunsHereOverARepaintedWindow) {

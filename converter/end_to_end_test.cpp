@@ -42,13 +42,13 @@ TEST_F(RealLibraryTest, OpensARealMapSavesItAndOpensTheSavedFile) {
                                      QStringLiteral("Карта открыта!")}));
   EXPECT_TRUE(host_.boxes.empty());
 
-  // A name with another extension is written with the own one; the log
-  // shows the name as typed.
+  // A name with another extension is written with the own one, which the
+  // log names.
   form1_->Memo1->clear();
   const QString typed = ProgramFolder() + QStringLiteral("n37.dat");
   const QString written = ProgramFolder() + QStringLiteral("n37.lxv");
   Save(typed);
-  EXPECT_EQ(LogLines(), (QStringList{typed, QStringLiteral("Сохранение прошло успешно.")}));
+  EXPECT_EQ(LogLines(), (QStringList{written, QStringLiteral("Сохранение прошло успешно.")}));
   EXPECT_TRUE(QFileInfo(written).size() > 0);
   EXPECT_FALSE(QFile::exists(typed));
 

@@ -22,6 +22,9 @@ constexpr uint32_t kBeepFrequency = 500;
 constexpr uint32_t kBeepMilliseconds = 50;
 
 const QString kError = QStringLiteral("Ошибка");
+// The extension of the library's own format; a save writes it whatever the
+// extension of the name given.
+constexpr char kVectorExt[] = ".lxv";
 
 QString ProjectionName(uint8_t projection) {
   switch (projection) {
@@ -71,7 +74,7 @@ void TForm1::Button2Click() {
 
   Label3->setText(MinimizeName(OpenDialog1.FileName, Label3->font(), kPathLabelWidth));
   const uint8_t changePriorities =
-      QString::fromStdString(ExtractFileExt(path)).compare(QLatin1String(".lxv"),
+      QString::fromStdString(ExtractFileExt(path)).compare(QLatin1String(kVectorExt),
                                                            Qt::CaseInsensitive) == 0 &&
       CheckBox1->isChecked();
   uint8_t changeProjection = 0;
@@ -88,7 +91,7 @@ void TForm1::Button2Click() {
   Log(OpenDialog1.FileName);
   Log(QStringLiteral("Карта открыта!"));
   Beep(kBeepFrequency, kBeepMilliseconds);
-  SaveDialog1.FileName = Text(ChangeFileExt(path, ".lxv"));
+  SaveDialog1.FileName = Text(ChangeFileExt(path, kVectorExt));
   Button3->setEnabled(true);
   Brinvel.SetGetTypeProjections(&LibraryProjection, 0);
   ComboBox1->setCurrentIndex(LibraryProjection);
@@ -103,8 +106,8 @@ void TForm1::Button3Click() {
   SaveDialog1.DefaultExt = QStringLiteral("lxv");
   // The library writes the name with the own extension: the dialog asks
   // about replacing that file.
-  SaveDialog1.WrittenExt = QStringLiteral(".lxv");
-  SaveDialog1.FileName = Text(ChangeFileExt(Bytes(SaveDialog1.FileName), ".lxv"));
+  SaveDialog1.WrittenExt = QString::fromLatin1(kVectorExt);
+  SaveDialog1.FileName = Text(ChangeFileExt(Bytes(SaveDialog1.FileName), kVectorExt));
   if (!Host().Execute(SaveDialog1, this)) return;
   if (MapHandle == nullptr) {
     Log(QStringLiteral("Карта не открыта!"));
@@ -112,10 +115,12 @@ void TForm1::Button3Click() {
   }
   const std::string path = Bytes(SaveDialog1.FileName);
   if (WhileBusy(this, [&] { return Brinvel.SaveToFile(path.c_str(), MapHandle); })) {
-    Log(SaveDialog1.FileName);
+    // The log names the file written.
+    const std::string written = ChangeFileExt(path, kVectorExt);
+    Log(Text(written));
     Log(QStringLiteral("Сохранение прошло успешно."));
     Beep(kBeepFrequency, kBeepMilliseconds);
-    SaveDialog1.InitialDir = Text(ExtractFilePath(path));
+    SaveDialog1.InitialDir = Text(ExtractFilePath(written));
   } else {
     Log(QStringLiteral("Карту сохранить не удалось."));
     Host().MessageBox(this, QStringLiteral("Карту сохранить не удалось."), kError,

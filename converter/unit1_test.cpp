@@ -387,10 +387,7 @@ TEST_F(MainWindowTest, ProjectionChoiceGatesTheSaveButton) {
 TEST_F(MainWindowTest, SavingReportsSuccessAndFailure) {
   StartReady();
   Open(MapPath("town.mp"));
-  form1_->Memo1->clear();
-  beeps_.clear();
-  const QString typed = ProgramFolder() + QStringLiteral("sub/map.dat");
-  host_.answers.push_back(typed);
+  host_.answers.push_back(std::nullopt);
   form1_->Button3->click();
   ASSERT_EQ(host_.dialogs.size(), 2u);
   const FileDialog& asked = host_.dialogs[1];
@@ -401,15 +398,40 @@ TEST_F(MainWindowTest, SavingReportsSuccessAndFailure) {
   EXPECT_EQ(asked.WrittenExt, QStringLiteral(".lxv"));
   EXPECT_EQ(asked.FileName, MapPath("town.lxv"));
   EXPECT_EQ(asked.InitialDir, ProgramFolder());
-  EXPECT_EQ(fake().calls.back(), "SaveToFile " + typed.toStdString());
-  EXPECT_EQ(LogLines(), (QStringList{typed, QStringLiteral("Сохранение прошло успешно.")}));
-  EXPECT_EQ(beeps_, (std::vector<std::pair<uint32_t, uint32_t>>{{500, 50}}));
-  // The next save starts in the folder of this one, with the own extension.
-  EXPECT_EQ(form1_->SaveDialog1.InitialDir, ProgramFolder() + QStringLiteral("sub/"));
-  host_.answers.push_back(std::nullopt);
-  form1_->Button3->click();
-  EXPECT_EQ(host_.dialogs.back().FileName, ProgramFolder() + QStringLiteral("sub/map.lxv"));
 
+  // The library is given the name as chosen and writes it with the own
+  // extension: the log names the file written.
+  const struct {
+    const char* chosen;
+    const char* written;
+    const char* folder;
+  } saves[] = {
+      {"sub/map.dat", "sub/map.lxv", "sub/"},
+      {"sub/map.lxv", "sub/map.lxv", "sub/"},
+      {"sub/MAP.LXV", "sub/MAP.lxv", "sub/"},
+      {"sub.v2/map", "sub.v2/map.lxv", "sub.v2/"},
+  };
+  for (const auto& save : saves) {
+    SCOPED_TRACE(save.chosen);
+    form1_->Memo1->clear();
+    beeps_.clear();
+    const QString chosen = MapPath(save.chosen);
+    const QString written = MapPath(save.written);
+    host_.answers.push_back(chosen);
+    form1_->Button3->click();
+    EXPECT_EQ(fake().calls.back(), "SaveToFile " + chosen.toStdString());
+    EXPECT_EQ(LogLines(), (QStringList{written, QStringLiteral("Сохранение прошло успешно.")}));
+    EXPECT_EQ(beeps_, (std::vector<std::pair<uint32_t, uint32_t>>{{500, 50}}));
+    // The next save starts in the folder of the file written, with the own
+    // extension.
+    EXPECT_EQ(form1_->SaveDialog1.InitialDir, MapPath(save.folder));
+    host_.answers.push_back(std::nullopt);
+    form1_->Button3->click();
+    EXPECT_EQ(host_.dialogs.back().FileName, written);
+  }
+
+  beeps_.clear();
+  const QString typed = MapPath("sub/map.dat");
   fake().saveSucceeds = false;
   form1_->Memo1->clear();
   host_.answers.push_back(typed);
@@ -419,7 +441,7 @@ TEST_F(MainWindowTest, SavingReportsSuccessAndFailure) {
   EXPECT_EQ(host_.boxes[0].text, QStringLiteral("Карту сохранить не удалось."));
   EXPECT_EQ(host_.boxes[0].caption, QStringLiteral("Ошибка"));
   EXPECT_EQ(host_.boxes[0].flags, MB_OK | MB_ICONERROR);
-  EXPECT_EQ(beeps_.size(), 1u);
+  EXPECT_TRUE(beeps_.empty());
   EXPECT_EQ(fake().openMaps, 1);  // the map stays open and can be saved again
   EXPECT_TRUE(form1_->Button3->isEnabled());
 }
@@ -457,7 +479,8 @@ TEST_F(MainWindowTest, SavingUnderAnotherExtensionAsksOnceAboutTheLxvFile) {
     if (answer == QMessageBox::Yes) {
       const QString typed = MapPath("map.dat");
       EXPECT_EQ(fake().calls, std::vector<std::string>{"SaveToFile " + typed.toStdString()});
-      EXPECT_EQ(LogLines(), (QStringList{typed, QStringLiteral("Сохранение прошло успешно.")}));
+      EXPECT_EQ(LogLines(),
+                (QStringList{MapPath("map.lxv"), QStringLiteral("Сохранение прошло успешно.")}));
       EXPECT_EQ(beeps_.size(), 1u);
     } else {
       EXPECT_TRUE(fake().calls.empty());

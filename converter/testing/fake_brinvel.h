@@ -26,6 +26,9 @@ struct FakeBrinvelState {
   uint8_t libraryProjection = 0;
   int openMaps = 0;
   std::vector<std::string> calls;  // one line per call, e.g. "CreateMap /x/a.mp"
+  // The calls that started while another call still ran; the library takes
+  // one call at a time.
+  std::vector<std::string> overlaps;
   struct Change {
     uint8_t changeProjection, newProjection, changePriorities;
   };
