@@ -21,14 +21,6 @@ class RealLibraryTest : public ConverterTest {
     if (!QFile::exists(kRealMap)) GTEST_SKIP() << "real maps absent";
     InstallLibrary(Library::Real);
   }
-  void Open(const QString& path) {
-    host_.answers.push_back(path);
-    form1_->Button2->click();
-  }
-  void Save(const QString& path) {
-    host_.answers.push_back(path);
-    form1_->Button3->click();
-  }
 };
 
 TEST_F(RealLibraryTest, OpensARealMapSavesItAndOpensTheSavedFile) {

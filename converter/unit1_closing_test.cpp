@@ -78,15 +78,6 @@ class ClosingDuringCallsTest : public ConverterTest {
     fake().calls.clear();
     PrioritiesShown = 1;
   }
-  void Open(const QString& path) {
-    host_.answers.push_back(path);
-    form1_->Button2->click();
-  }
-  void Save(const QString& path) {
-    host_.answers.push_back(path);
-    form1_->Button3->click();
-  }
-  QString MapPath(const char* name) const { return ProgramFolder() + QString::fromUtf8(name); }
 
   // Makes the request while the first call whose record starts with `held`
   // runs, from that call's thread, and holds the call there until the

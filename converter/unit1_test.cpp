@@ -62,11 +62,6 @@ class MainWindowTest : public ConverterTest {
     form1_->ComboBox1->setCurrentIndex(index);
     emit form1_->ComboBox1->activated(index);
   }
-  void Open(const QString& path) {
-    host_.answers.push_back(path);
-    form1_->Button2->click();
-  }
-  QString MapPath(const char* name) const { return ProgramFolder() + QString::fromUtf8(name); }
 };
 
 TEST_F(MainWindowTest, MissingLibraryLeavesOneLineAndEveryControlDisabled) {

@@ -113,9 +113,20 @@ class ConverterTest : public ::testing::Test {
   void ShowMainWindow();
   // Closes the main window, which runs FormClose.
   void CloseMainWindow();
+  // The operator opens, or saves as, the file named, through the dialog.
+  void Open(const QString& path) {
+    host_.answers.push_back(path);
+    form1_->Button2->click();
+  }
+  void Save(const QString& path) {
+    host_.answers.push_back(path);
+    form1_->Button3->click();
+  }
 
   QString ProgramFolder() const { return folder_.path() + QLatin1Char('/'); }
   QString SettingsFile() const { return ProgramFolder() + QStringLiteral("LXVKS.ini"); }
+  // A file of that name in the program folder.
+  QString MapPath(const char* name) const { return ProgramFolder() + QString::fromUtf8(name); }
   QStringList LogLines() const;
   void WriteSettings(const QByteArray& bytes) const;
   QByteArray ReadSettings() const;
