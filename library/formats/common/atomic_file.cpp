@@ -92,6 +92,11 @@ std::string UniquePart() {
   return part;
 }
 
+// A fresh name for a temporary of the target whose stem is given, in its folder.
+std::string FreshTemporaryName(const std::string& folder, const std::string& stem) {
+  return folder + stem + "." + UniquePart() + kTemporarySuffix;
+}
+
 // True when entry is the name of a temporary of the target whose stem is
 // given: of this version, or the one fixed name of an earlier version.
 bool IsTemporaryOf(const std::string& entry, const std::string& stem) {
@@ -157,7 +162,7 @@ int OpenUnnamed(const std::string& folder, mode_t mode) {
 int CreateNamed(const std::string& folder, const std::string& stem, mode_t mode,
                 std::string& name) {
   for (int attempt = 0; attempt < kNameAttempts; ++attempt) {
-    name = folder + stem + "." + UniquePart() + kTemporarySuffix;
+    name = FreshTemporaryName(folder, stem);
     const int fd = ::open(name.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, mode);
     if (fd < 0) {
       if (errno == EEXIST) continue;
@@ -303,7 +308,7 @@ unsigned char* AtomicFile::Reserve(size_t size) {
 bool AtomicFile::LinkIn() {
   const std::string self = std::string(kOwnDescriptors) + "/" + std::to_string(fd_);
   for (int attempt = 0; attempt < kNameAttempts; ++attempt) {
-    const std::string name = folder_ + stem_ + "." + UniquePart() + kTemporarySuffix;
+    const std::string name = FreshTemporaryName(folder_, stem_);
     if (::linkat(AT_FDCWD, self.c_str(), AT_FDCWD, name.c_str(), AT_SYMLINK_FOLLOW) == 0) {
       temporary_ = name;
       return true;
