@@ -9,15 +9,14 @@
 
 #include <atomic>
 #include <cerrno>
-#include <cstdio>
 #include <cstring>
 #include <utility>
 
 namespace {
 
 std::atomic<bool> g_refuseUnnamed{false};
-std::atomic<bool> g_refuseReadOnlyLocks{false};
-std::function<void()> g_beforeLock;
+std::atomic<brinvel::testing::Locks> g_locks{brinvel::testing::Locks::kLocal};
+std::function<void()> g_afterCreate;
 std::function<void()> g_beforeLink;
 std::function<void()> g_beforeRename;
 std::function<void()> g_beforeUnlink;
@@ -41,17 +40,6 @@ Function Next(const char* name) {
   return reinterpret_cast<Function>(::dlsym(RTLD_NEXT, name));
 }
 
-// True when fd is open on a file whose name is a temporary's.
-bool IsTemporaryDescriptor(int fd) {
-  char link[64];
-  char name[4096];
-  std::snprintf(link, sizeof link, "/proc/self/fd/%d", fd);
-  const ssize_t n = ::readlink(link, name, sizeof name - 1);
-  if (n <= 0) return false;
-  name[n] = '\0';
-  return IsTemporary(name);
-}
-
 bool NeedsMode(int flags) { return (flags & O_CREAT) != 0 || (flags & O_TMPFILE) == O_TMPFILE; }
 
 }  // namespace
@@ -59,16 +47,16 @@ bool NeedsMode(int flags) { return (flags & O_CREAT) != 0 || (flags & O_TMPFILE)
 namespace brinvel::testing {
 
 void RefuseUnnamedFiles(bool refuse) { g_refuseUnnamed = refuse; }
-void RefuseReadOnlyLocks(bool refuse) { g_refuseReadOnlyLocks = refuse; }
-void BeforeTemporaryLocked(std::function<void()> hook) { g_beforeLock = std::move(hook); }
+void SetLocks(Locks locks) { g_locks = locks; }
+void AfterTemporaryCreated(std::function<void()> hook) { g_afterCreate = std::move(hook); }
 void BeforeTemporaryLinked(std::function<void()> hook) { g_beforeLink = std::move(hook); }
 void BeforeTemporaryRenamed(std::function<void()> hook) { g_beforeRename = std::move(hook); }
 void BeforeTemporaryRemoved(std::function<void()> hook) { g_beforeUnlink = std::move(hook); }
 
 void ResetFileSystemShim() {
   g_refuseUnnamed = false;
-  g_refuseReadOnlyLocks = false;
-  g_beforeLock = nullptr;
+  g_locks = Locks::kLocal;
+  g_afterCreate = nullptr;
   g_beforeLink = nullptr;
   g_beforeRename = nullptr;
   g_beforeUnlink = nullptr;
@@ -76,31 +64,49 @@ void ResetFileSystemShim() {
 
 }  // namespace brinvel::testing
 
-extern "C" int open(const char* path, int flags, ...) {
-  static const auto next = Next<int (*)(const char*, int, ...)>("open");
-  mode_t mode = 0;
-  if (NeedsMode(flags)) {
-    va_list args;
-    va_start(args, flags);
-    mode = va_arg(args, mode_t);
-    va_end(args);
-  }
+namespace {
+
+// Both names of open: the C library's own calls and Qt's take the second.
+int Open(int (*next)(const char*, int, ...), const char* path, int flags, mode_t mode) {
   if (g_refuseUnnamed && (flags & O_TMPFILE) == O_TMPFILE) {
     errno = EOPNOTSUPP;
     return -1;
   }
-  return next(path, flags, mode);
+  const int fd = next(path, flags, mode);
+  if (fd >= 0 && (flags & O_CREAT) != 0 && IsTemporary(path)) RunOnce(g_afterCreate);
+  return fd;
+}
+
+mode_t ModeArgument(int flags, va_list args) {
+  return NeedsMode(flags) ? va_arg(args, mode_t) : 0;
+}
+
+}  // namespace
+
+extern "C" int open(const char* path, int flags, ...) {
+  static const auto next = Next<int (*)(const char*, int, ...)>("open");
+  va_list args;
+  va_start(args, flags);
+  const mode_t mode = ModeArgument(flags, args);
+  va_end(args);
+  return Open(next, path, flags, mode);
+}
+
+extern "C" int open64(const char* path, int flags, ...) {
+  static const auto next = Next<int (*)(const char*, int, ...)>("open64");
+  va_list args;
+  va_start(args, flags);
+  const mode_t mode = ModeArgument(flags, args);
+  va_end(args);
+  return Open(next, path, flags, mode);
 }
 
 extern "C" int flock(int fd, int operation) noexcept {
   static const auto next = Next<int (*)(int, int)>("flock");
-  if (g_beforeLock && IsTemporaryDescriptor(fd)) RunOnce(g_beforeLock);
-  if (g_refuseReadOnlyLocks && (operation & LOCK_EX) != 0) {
-    const int flags = ::fcntl(fd, F_GETFL);
-    if (flags >= 0 && (flags & O_ACCMODE) == O_RDONLY) {
-      errno = EBADF;
-      return -1;
-    }
+  switch (g_locks.load()) {
+    case brinvel::testing::Locks::kLocal: return next(fd, operation);
+    case brinvel::testing::Locks::kLockNothing: return 0;
+    case brinvel::testing::Locks::kNone: errno = ENOLCK; return -1;
   }
   return next(fd, operation);
 }

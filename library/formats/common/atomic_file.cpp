@@ -3,7 +3,6 @@
 
 #include <dirent.h>
 #include <fcntl.h>
-#include <sys/file.h>
 #include <sys/random.h>
 #include <sys/stat.h>
 #include <time.h>
@@ -39,8 +38,13 @@ constexpr int kNameAttempts = 64;
 // Links followed from a target before the chain counts as a loop: as many as
 // the kernel follows in one path.
 constexpr int kMaxLinkHops = 40;
-// Permissions that the temporary's own user always has while it is written.
+// A replaced file's temporary is its user's alone until it gets the file's
+// permissions, just before its rename.
 constexpr mode_t kOwnerReadWrite = S_IRUSR | S_IWUSR;
+// How long after it was last written a temporary of the target counts as
+// what a killed save left: a day and a half, long past any save in
+// progress on this machine or another, as mail folders judge theirs.
+constexpr time_t kLeftoverAge = 36 * 60 * 60;
 // Where an unnamed file is found by the name that links it into a folder.
 constexpr char kOwnDescriptors[] = "/proc/self/fd";
 
@@ -105,43 +109,26 @@ bool IsTemporaryOf(const std::string& entry, const std::string& stem) {
   return middle == 0 || (middle == 1 + kUniqueLength && entry[stem.size()] == '.');
 }
 
-// True while path still names the file open at fd.
-bool StillNamed(int fd, const std::string& path) {
-  struct stat opened;
-  struct stat named;
-  return ::fstat(fd, &opened) == 0 && ::lstat(path.c_str(), &named) == 0 &&
-         opened.st_dev == named.st_dev && opened.st_ino == named.st_ino;
-}
-
-// Takes the lock that a save holds on its temporary from its creation until
-// its rename; false when another holds it, or the file system has no locks.
-// Only ever through a descriptor open for writing: some network file systems
-// build these locks on byte-range locks, which refuse a reader's descriptor.
-bool Lock(int fd) { return ::flock(fd, LOCK_EX | LOCK_NB) == 0; }
-
-// Removes what saves of the target that were killed left in its folder.
-// Every save holds its temporary locked until its rename, so a file at a
-// temporary's name that can be locked is no save's in progress; it is
-// removed only while the name still leads to it. What cannot be opened for
-// writing (another user's file, say), what is not a regular file, and a
-// file system without locks prove nothing: all that is kept. None of it is
+// Removes what saves of the target that were killed left in its folder: the
+// regular files at its temporaries' names last written more than
+// kLeftoverAge ago. Judged by lstat alone, never opened nor followed, and
+// without a lock, which not every file system keeps across machines. A
+// younger one may be a save in progress, here or on another machine: it is
+// kept, as is one the folder does not let this user remove. Neither stands
 // in a save's way, for every save makes a name of its own.
 void RemoveStaleTemporaries(const std::string& folder, const std::string& stem) {
   DIR* entries = ::opendir(FolderPath(folder));
   if (entries == nullptr) return;
+  const time_t now = ::time(nullptr);
   while (const dirent* entry = ::readdir(entries)) {
-    // A device is never opened, a link never followed, a FIFO never waited on.
     const bool regular = entry->d_type == DT_REG || entry->d_type == DT_UNKNOWN;
     if (!regular || !IsTemporaryOf(entry->d_name, stem)) continue;
     const std::string path = folder + entry->d_name;
-    const int fd =
-        ::open(path.c_str(), O_WRONLY | O_NOFOLLOW | O_NONBLOCK | O_NOCTTY | O_CLOEXEC);
-    if (fd < 0) continue;
-    struct stat opened;
-    if (::fstat(fd, &opened) == 0 && S_ISREG(opened.st_mode) && Lock(fd) && StillNamed(fd, path)) {
+    struct stat st;
+    if (::lstat(path.c_str(), &st) == 0 && S_ISREG(st.st_mode) &&
+        now - st.st_mtime > kLeftoverAge) {
       ::unlink(path.c_str());
     }
-    ::close(fd);
   }
   ::closedir(entries);
 }
@@ -154,23 +141,14 @@ int OpenUnnamed(const std::string& folder, mode_t mode) {
   return ::open(FolderPath(folder), O_TMPFILE | O_WRONLY | O_CLOEXEC, mode);
 }
 
-// A new file under a fresh name beside the target, locked. O_EXCL and
-// O_NOFOLLOW: the bytes never go through a link or into a FIFO found at the
-// name. Another save that found it in the moment before the lock may take
-// it for a stale one: where that one holds the lock, or has removed the
-// file already, another name is tried.
+// A new file under a fresh name beside the target. O_EXCL and O_NOFOLLOW:
+// the bytes never go through a link or into a FIFO found at the name.
 int CreateNamed(const std::string& folder, const std::string& stem, mode_t mode,
                 std::string& name) {
   for (int attempt = 0; attempt < kNameAttempts; ++attempt) {
     name = FreshTemporaryName(folder, stem);
     const int fd = ::open(name.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, mode);
-    if (fd < 0) {
-      if (errno == EEXIST) continue;
-      return -1;
-    }
-    const bool lockedByAnother = !Lock(fd) && errno == EWOULDBLOCK;
-    if (!lockedByAnother && StillNamed(fd, name)) return fd;
-    ::close(fd);
+    if (fd >= 0 || errno != EEXIST) return fd;
   }
   return -1;
 }
@@ -234,11 +212,7 @@ Status AtomicFile::Create() {
   const mode_t mode = exists ? kOwnerReadWrite : 0666;
   temporary_.clear();
   fd_ = OpenUnnamed(folder_, mode);
-  if (fd_ >= 0) {
-    Lock(fd_);  // held from its link until its rename
-  } else {
-    fd_ = CreateNamed(folder_, stem_, mode, temporary_);
-  }
+  if (fd_ < 0) fd_ = CreateNamed(folder_, stem_, mode, temporary_);
   struct stat created;
   if (fd_ < 0 || ::fstat(fd_, &created) != 0) {
     Discard();
@@ -250,13 +224,8 @@ Status AtomicFile::Create() {
       ::fchown(fd_, existing.st_uid, existing.st_gid) != 0) {
     (void)::fchown(fd_, uid_t(-1), existing.st_gid);
   }
-  // While it is written a temporary grants the others no more than the
-  // target does, and its owner reading and writing, so that a later save of
-  // that user can open it, should this one be killed, and prove it stale.
-  // The exact permissions go on just before the rename.
-  finalMode_ = (exists ? existing.st_mode : created.st_mode) & 07777;
-  writingMode_ = (finalMode_ & 0777) | kOwnerReadWrite;
-  if ((created.st_mode & 07777) != writingMode_) (void)::fchmod(fd_, writingMode_);
+  createdMode_ = created.st_mode & 07777;
+  finalMode_ = exists ? existing.st_mode & 07777 : createdMode_;
   buffer_.reset(new unsigned char[kBufferSize]);
   used_ = 0;
   failed_ = false;
@@ -322,28 +291,26 @@ Status AtomicFile::Commit() {
   if (fd_ < 0) return Refused(Refusal::kWriteFailed);
   bool written = Flush();
   // After the last write, which would clear a set-user or set-group bit.
-  if (finalMode_ != writingMode_) (void)::fchmod(fd_, finalMode_);
+  if (finalMode_ != createdMode_) (void)::fchmod(fd_, finalMode_);
   written = written && ::fsync(fd_) == 0;
-  // A duplicate keeps the lock while the file is closed and renamed.
-  const int held = ::fcntl(fd_, F_DUPFD_CLOEXEC, 0);
-  written = written && held >= 0;
-  written = (::close(fd_) == 0) && written;
-  fd_ = held;
   if (!written) {
     Discard();
     return Refused(Refusal::kWriteFailed);
   }
-  // An unnamed file gets a fresh name for the rename; it stays locked, so
-  // no other save takes it for a stale one. Should anything else have taken
-  // a named temporary's name meanwhile, that is not moved in place.
-  if ((temporary_.empty() && !LinkIn()) || !StillNamed(fd_, temporary_) ||
-      ::rename(temporary_.c_str(), target_.c_str()) != 0) {
+  // An unnamed file gets a fresh name for the rename, which it reaches
+  // through its descriptor.
+  const bool named = !temporary_.empty() || LinkIn();
+  const bool closed = ::close(fd_) == 0;
+  fd_ = -1;
+  if (!closed) {
+    Discard();
+    return Refused(Refusal::kWriteFailed);
+  }
+  if (!named || ::rename(temporary_.c_str(), target_.c_str()) != 0) {
     Discard();
     return Refused(Refusal::kCannotReplaceTarget);
   }
   temporary_.clear();
-  ::close(fd_);
-  fd_ = -1;
   // The rename itself lasts once the folder is synced; a folder that cannot
   // be synced does not undo a complete save.
   const int folder = ::open(FolderPath(folder_), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
@@ -355,13 +322,10 @@ Status AtomicFile::Commit() {
 }
 
 void AtomicFile::Discard() {
-  if (fd_ >= 0) {
-    // A named temporary is removed while this save still holds it locked,
-    // and only while the name leads to it; an unnamed one goes by itself.
-    if (!temporary_.empty() && StillNamed(fd_, temporary_)) ::unlink(temporary_.c_str());
-    ::close(fd_);
-    fd_ = -1;
-  }
+  // An unnamed temporary goes by itself with its descriptor.
+  if (fd_ >= 0) ::close(fd_);
+  fd_ = -1;
+  if (!temporary_.empty()) ::unlink(temporary_.c_str());
   temporary_.clear();
 }
 

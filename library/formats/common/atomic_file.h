@@ -26,12 +26,12 @@ class AtomicFile {
   // Creates the temporary file: one without a name where the file system
   // has such files, else one under a fresh hidden name beside the target
   // (see docs/vector-format.md). First removes what killed saves of the same
-  // target left, where that is proved safe. A target that is a link, or a
-  // chain of links, stands for the file it names, whether that exists or
-  // not: that file is written and the links stay. Refused, with nothing
-  // created, when the target exists but is not a regular file or the caller
-  // may not write it (the rename would replace what an in-place write could
-  // not), when the links loop, or when the folder refuses the temporary.
+  // target left, once it is old. A target that is a link, or a chain of
+  // links, stands for the file it names, whether that exists or not: that
+  // file is written and the links stay. Refused, with nothing created, when
+  // the target exists but is not a regular file or the caller may not write
+  // it (the rename would replace what an in-place write could not), when the
+  // links loop, or when the folder refuses the temporary.
   Status Create();
 
   // Buffers the bytes; a failed write is remembered and fails Commit.
@@ -56,7 +56,7 @@ class AtomicFile {
   std::string stem_;       // the start of the names of the target's temporaries
   std::string temporary_;  // the temporary's name while it has one
   int fd_ = -1;
-  mode_t writingMode_ = 0;  // the temporary's permissions while it is written
+  mode_t createdMode_ = 0;  // the temporary's permissions while it is written
   mode_t finalMode_ = 0;    // the target's, given to it just before the rename
   bool failed_ = false;
   std::unique_ptr<unsigned char[]> buffer_;

@@ -1,10 +1,11 @@
 // Saves that meet, as an ordinary user for whom permissions bind: a second
 // save at any step of the first succeeds and the one renamed last stays; two
 // processes saving one target over and over always succeed and never leave
-// it incomplete; what a save killed at any step left never stands in the way
-// of the next, nor do other users' leftovers in a shared folder. The
-// moments at which a preempted save lets another run are made exact by the
-// file system shim's hooks.
+// it incomplete, whatever the file system's locks; what a save killed at any
+// step left never stands in the way of the next and is removed once old, and
+// other users' leftovers in a shared folder are removed where the folder
+// lets the saver remove them. The moments at which a preempted save lets
+// another run are made exact by the file system shim's hooks.
 #include <gtest/gtest.h>
 #include <poll.h>
 #include <signal.h>
@@ -31,6 +32,8 @@ using testing::ChildChecks;
 using testing::Entries;
 using testing::FileSystemShimScope;
 using testing::kFileSystemKinds;
+using testing::kOneMinute;
+using testing::kThreeDays;
 using testing::ModeOf;
 using testing::Save;
 using testing::TempFolder;
@@ -89,7 +92,7 @@ void ExpectUnprivileged(const TempFolder& dir, const std::function<std::string()
 
 // The moment of the first save at which the second one comes.
 enum class Moment {
-  kJustBeforeItsLock,  // its temporary just made, under a name (never an unnamed one)
+  kJustAfterItIsMade,  // its temporary just made, under a name (never an unnamed one)
   kWhileItWrites,
   kJustBeforeItIsLinkedIn,  // an unnamed temporary only
   kJustBeforeItsRename,
@@ -97,7 +100,7 @@ enum class Moment {
 
 const char* MomentName(Moment moment) {
   switch (moment) {
-    case Moment::kJustBeforeItsLock: return "just before its lock";
+    case Moment::kJustAfterItIsMade: return "just after it is made";
     case Moment::kWhileItWrites: return "while it writes";
     case Moment::kJustBeforeItIsLinkedIn: return "just before it is linked in";
     case Moment::kJustBeforeItsRename: return "just before its rename";
@@ -107,14 +110,14 @@ const char* MomentName(Moment moment) {
 
 TEST(AtomicFileRace, ASecondSaveAtAnyStepOfTheFirstSucceedsAndTheFirstIsRenamedLast) {
   const mode_t modes[] = {0200, 0600, 0644, 0};  // 0: no target yet
-  const Moment moments[] = {Moment::kJustBeforeItsLock, Moment::kWhileItWrites,
+  const Moment moments[] = {Moment::kJustAfterItIsMade, Moment::kWhileItWrites,
                             Moment::kJustBeforeItIsLinkedIn, Moment::kJustBeforeItsRename};
   TempFolder dir;
   ExpectUnprivileged(dir, [&] {
     ChildChecks checks;
     int n = 0;
     for (const auto& kind : kFileSystemKinds) {
-      FileSystemShimScope fileSystem(kind.refuseUnnamedFiles, kind.refuseReadOnlyLocks);
+      FileSystemShimScope fileSystem(kind.refuseUnnamedFiles, kind.locks);
       for (const mode_t mode : modes) {
         for (const Moment moment : moments) {
           const std::string what = std::string(kind.what) + ", mode " + std::to_string(mode) +
@@ -128,27 +131,27 @@ TEST(AtomicFileRace, ASecondSaveAtAnyStepOfTheFirstSucceedsAndTheFirstIsRenamedL
             second = Save(target, "second");
           };
           AtomicFile first(target);
-          if (moment == Moment::kJustBeforeItsLock) testing::BeforeTemporaryLocked(intrude);
+          if (moment == Moment::kJustAfterItIsMade) testing::AfterTemporaryCreated(intrude);
           if (moment == Moment::kJustBeforeItIsLinkedIn) testing::BeforeTemporaryLinked(intrude);
           if (moment == Moment::kJustBeforeItsRename) testing::BeforeTemporaryRenamed(intrude);
           checks.Expect(first.Create().ok(), what + "the first save was refused");
           first.Write(whole.data(), whole.size());
           if (moment == Moment::kWhileItWrites) intrude();
           const Status committed = first.Commit();
-          testing::BeforeTemporaryLocked(nullptr);
+          testing::AfterTemporaryCreated(nullptr);
           testing::BeforeTemporaryLinked(nullptr);
           testing::BeforeTemporaryRenamed(nullptr);
-          // Unnamed temporaries alone are linked in, named ones alone locked
-          // after they were made.
+          // Unnamed temporaries alone are linked in, named ones alone made
+          // under a name.
           if (!secondRan) {
             const bool named = kind.refuseUnnamedFiles;
-            checks.Expect(moment == (named ? Moment::kJustBeforeItIsLinkedIn
-                                           : Moment::kJustBeforeItsLock),
-                          what + "the second save never came");
+            checks.Expect(
+                moment == (named ? Moment::kJustBeforeItIsLinkedIn : Moment::kJustAfterItIsMade),
+                what + "the second save never came");
             continue;
           }
-          checks.Expect(second.ok(), what + "the second save failed with " +
-                                         RefusalName(second.refusal));
+          checks.Expect(second.ok(),
+                        what + "the second save failed with " + RefusalName(second.refusal));
           checks.Expect(committed.ok(),
                         what + "the first save failed with " + RefusalName(committed.refusal));
           checks.Expect(Contents(target) == whole, what + "the target is not the first save's");
@@ -165,16 +168,18 @@ TEST(AtomicFileRace, ASecondSaveAtAnyStepOfTheFirstSucceedsAndTheFirstIsRenamedL
 // Two processes save one write-only target over and over, each pausing
 // before its rename as a preempted one would, while a third watches the
 // target's size (its bytes cannot be read): every save succeeds, and the
-// target is always the old file or one whole new one.
+// target is always the old file or one whole new one. So too where locks
+// hold on one machine only, as two machines saving into one shared folder
+// see them, or where there are none.
 TEST(AtomicFileRace, TwoProcessesSavingOneTargetAlwaysSucceedAndNeverLeaveItIncomplete) {
-  constexpr int kRounds = 12;
+  constexpr int kRounds = 200;
   constexpr size_t kWhole = size_t(3) << 19;  // more than the buffer holds
   TempFolder dir;
   ExpectUnprivileged(dir, [&] {
     ChildChecks checks;
     int n = 0;
     for (const auto& kind : kFileSystemKinds) {
-      FileSystemShimScope fileSystem(kind.refuseUnnamedFiles, kind.refuseReadOnlyLocks);
+      FileSystemShimScope fileSystem(kind.refuseUnnamedFiles, kind.locks);
       const std::string target = CaseTarget(dir, n++, 0200);
       int stop[2];
       if (::pipe(stop) != 0) return std::string("no pipe\n");
@@ -184,8 +189,7 @@ TEST(AtomicFileRace, TwoProcessesSavingOneTargetAlwaysSucceedAndNeverLeaveItInco
         pollfd done = {stop[0], POLLIN, 0};
         while (::poll(&done, 1, 0) == 0) {
           struct stat st;
-          if (::stat(target.c_str(), &st) == 0 && st.st_size != 3 &&
-              size_t(st.st_size) != kWhole) {
+          if (::stat(target.c_str(), &st) == 0 && st.st_size != 3 && size_t(st.st_size) != kWhole) {
             ::_exit(1);
           }
         }
@@ -228,12 +232,11 @@ TEST(AtomicFileRace, TwoProcessesSavingOneTargetAlwaysSucceedAndNeverLeaveItInco
   });
 }
 
-// A save killed at any step leaves the old target whole; the next save of
-// the same user succeeds, and removes what the killed one left where it can
-// open it for writing. Under a umask that takes every permission, what is
-// left may be a file its own user cannot open: it is kept, and stands in
-// the way of no save.
-TEST(AtomicFileRace, WhatASaveKilledAtAnyStepLeftNeverStandsInTheWay) {
+// A save killed at any step leaves the old target whole; the next saves of
+// the same user succeed and keep what the killed one left while it is
+// young, then remove it once it is old, also where it is a file its own
+// user cannot open (made under a umask that takes every permission).
+TEST(AtomicFileRace, WhatASaveKilledAtAnyStepLeftNeverStandsInTheWayAndGoesOnceOld) {
   struct Case {
     const char* what;
     mode_t mode;  // of the existing target; 0 for none
@@ -256,7 +259,7 @@ TEST(AtomicFileRace, WhatASaveKilledAtAnyStepLeftNeverStandsInTheWay) {
     ChildChecks checks;
     int n = 0;
     for (const auto& kind : kFileSystemKinds) {
-      FileSystemShimScope fileSystem(kind.refuseUnnamedFiles, kind.refuseReadOnlyLocks);
+      FileSystemShimScope fileSystem(kind.refuseUnnamedFiles, kind.locks);
       for (const Case& c : cases) {
         const std::string what = std::string(kind.what) + ", " + c.what + ": ";
         const std::string target = CaseTarget(dir, n++, c.mode);
@@ -290,57 +293,83 @@ TEST(AtomicFileRace, WhatASaveKilledAtAnyStepLeftNeverStandsInTheWay) {
         }
         checks.Expect(Contents(target) == "new", what + "the target is not the later save's");
         checks.Expect(ModeOf(target) == SavedMode(c.mode), what + "the target's mode changed");
-        // Only a leftover that its own user cannot open is still there.
-        std::vector<std::string> kept = left;
-        std::erase_if(kept, [&](const std::string& name) {
-          return (ModeOf(folder + "/" + name) & S_IWUSR) != 0;
-        });
-        checks.Expect(Temporaries(folder) == kept, what + "a leftover was not removed");
-        checks.Expect(c.umask == 0777 || kept.empty(), what + "a leftover was kept");
+        checks.Expect(Temporaries(folder) == left, what + "a young leftover was removed");
+        for (const std::string& name : left) {
+          checks.Expect(testing::MakeOld(folder + "/" + name, kThreeDays), what + "not aged");
+        }
+        checks.Expect(Save(target, "newer").ok(), what + "the save after the ageing failed");
+        checks.Expect(Contents(target) == "newer", what + "the target is not the last save's");
+        checks.Expect(Temporaries(folder).empty(), what + "an old leftover was kept");
       }
     }
     return checks.failures();
   });
 }
 
-// In a shared folder, what other users' killed saves left (files of any
-// mode, under a temporary's name of this version or of an earlier one) is
-// theirs: a save neither removes it nor is refused because of it. The
-// sticky bit of a folder open to all forbids removing another's file.
-TEST(AtomicFileRace, OtherUsersLeftoversInASharedFolderNeverStandInTheWay) {
+// In shared folders lie what killed saves of the same target left, the
+// saver's own and another user's, of any mode, under a temporary's name of
+// this version or of an earlier one. A young one may be a save in progress
+// and is kept; an old one is removed where the folder lets the saver remove
+// it: always its own, another user's only in a folder without the sticky
+// bit. Nothing kept stands in a save's way.
+TEST(AtomicFileRace, LeftoversInASharedFolderGoOnceOldWhereTheSaverMayRemoveThem) {
   if (::geteuid() != 0) GTEST_SKIP() << "making another user's files needs root";
   constexpr uid_t kOtherUser = 4242;
-  const std::string names[] = {".m.lxv.saving", ".m.lxv.aB3dE5gH7jK9.saving"};
+  struct Leftover {
+    std::string name;
+    mode_t folderMode;
+    uid_t owner;
+    bool old;
+    bool removed;
+  };
   TempFolder dir;
-  std::vector<std::string> folders;
-  for (const mode_t folderMode : {01777, 0777}) {
-    for (const mode_t leftoverMode : {0644, 0600, 0000}) {
-      const std::string folder = dir / ("shared" + std::to_string(folders.size()));
-      std::filesystem::create_directory(folder);
-      ASSERT_EQ(::chmod(folder.c_str(), folderMode), 0);
-      const std::string target = folder + "/m.lxv";
-      Plant(target, "old", 0644);
-      ASSERT_EQ(::chown(target.c_str(), testing::kUnprivilegedId, testing::kUnprivilegedId), 0);
-      for (const std::string& name : names) {
-        Plant(folder + "/" + name, "theirs", leftoverMode);
-        ASSERT_EQ(::chown((folder + "/" + name).c_str(), kOtherUser, kOtherUser), 0);
+  std::vector<std::vector<Leftover>> kinds;
+  int n = 0;
+  for (size_t k = 0; k < std::size(kFileSystemKinds); ++k) {
+    std::vector<Leftover>& leftovers = kinds.emplace_back();
+    for (const mode_t folderMode : {01777, 0777}) {
+      for (const uid_t owner : {testing::kUnprivilegedId, kOtherUser}) {
+        for (const bool old : {false, true}) {
+          for (const mode_t leftoverMode : {0644, 0600, 0000}) {
+            for (const char* form : {".m.lxv.saving", ".m.lxv.aB3dE5gH7jK9.saving"}) {
+              const std::string folder = dir / ("shared" + std::to_string(n++));
+              std::filesystem::create_directory(folder);
+              ASSERT_EQ(::chmod(folder.c_str(), folderMode), 0);
+              const std::string target = folder + "/m.lxv";
+              Plant(target, "old", 0644);
+              ASSERT_EQ(::chown(target.c_str(), testing::kUnprivilegedId, testing::kUnprivilegedId),
+                        0);
+              const std::string name = folder + "/" + form;
+              Plant(name, "theirs", leftoverMode);
+              ASSERT_EQ(::chown(name.c_str(), owner, owner), 0);
+              ASSERT_TRUE(testing::MakeOld(name, old ? kThreeDays : kOneMinute));
+              const bool removable = owner == testing::kUnprivilegedId || folderMode == 0777;
+              leftovers.push_back({name, folderMode, owner, old, old && removable});
+            }
+          }
+        }
       }
-      folders.push_back(folder);
     }
   }
   ExpectUnprivileged(dir, [&] {
     ChildChecks checks;
-    for (const auto& kind : kFileSystemKinds) {
-      FileSystemShimScope fileSystem(kind.refuseUnnamedFiles, kind.refuseReadOnlyLocks);
-      for (const std::string& folder : folders) {
-        const std::string what = std::string(kind.what) + ", " + folder + ": ";
+    for (size_t k = 0; k < std::size(kFileSystemKinds); ++k) {
+      const auto& kind = kFileSystemKinds[k];
+      FileSystemShimScope fileSystem(kind.refuseUnnamedFiles, kind.locks);
+      for (const Leftover& leftover : kinds[k]) {
+        const std::string folder = FolderOf(leftover.name);
+        const std::string what = std::string(kind.what) + ", " + leftover.name + " of " +
+                                 std::to_string(leftover.owner) + (leftover.old ? ", old" : "") +
+                                 " in a folder of mode " + std::to_string(leftover.folderMode) +
+                                 ": ";
         for (int round = 0; round < 3; ++round) {
           const std::string text = "new" + std::to_string(round);
           checks.Expect(Save(folder + "/m.lxv", text).ok(), what + "a save was refused");
           checks.Expect(Contents(folder + "/m.lxv") == text, what + "the target is not the save's");
         }
-        checks.Expect(Entries(folder) == std::vector<std::string>{names[1], names[0], "m.lxv"},
-                      what + "the folder's entries changed");
+        const bool kept = std::filesystem::exists(std::filesystem::symlink_status(leftover.name));
+        checks.Expect(kept != leftover.removed, what + (kept ? "kept" : "removed"));
+        checks.Expect(Entries(folder).size() == (kept ? 2u : 1u), what + "other entries");
       }
     }
     return checks.failures();

@@ -1,14 +1,12 @@
 // The temporary file of a save: its own, never shared with another save of
 // the same target, hidden beside the target while it has a name; what a
-// killed save left is removed by a later save only where it is proved stale,
-// and nothing else found beside the target is followed or stands in the way.
+// killed save left is removed by a later save once it is old, and nothing
+// else found beside the target is followed or stands in the way.
 // Each case runs on the file systems of kFileSystemKinds.
 #include "formats/common/atomic_file.h"
 
-#include <fcntl.h>
 #include <gtest/gtest.h>
 #include <signal.h>
-#include <sys/file.h>
 #include <sys/stat.h>
 #include <sys/wait.h>
 #include <unistd.h>
@@ -29,6 +27,10 @@ namespace {
 using testing::Entries;
 using testing::FileSystemShimScope;
 using testing::kFileSystemKinds;
+using testing::kHours35;
+using testing::kHours37;
+using testing::kOneMinute;
+using testing::kThreeDays;
 using testing::ModeOf;
 using testing::Save;
 using testing::TempFolder;
@@ -41,7 +43,7 @@ TEST(AtomicFile, TwoSavesOfOneTargetAtOnceBothSucceedAndTheLastRenamedStays) {
     for (const bool firstRenamedLast : {true, false}) {
       SCOPED_TRACE(std::string(kind.what) + (firstRenamedLast ? ", first" : ", second") +
                    " renamed last");
-      FileSystemShimScope fileSystem(kind.refuseUnnamedFiles, kind.refuseReadOnlyLocks);
+      FileSystemShimScope fileSystem(kind.refuseUnnamedFiles, kind.locks);
       TempFolder dir;
       const std::string target = dir / "m.lxv";
       ASSERT_TRUE(Save(target, "old"));
@@ -67,13 +69,14 @@ TEST(AtomicFile, TwoSavesOfOneTargetAtOnceBothSucceedAndTheLastRenamedStays) {
 }
 
 // A save killed while it writes or just before its rename leaves the old
-// target whole, and at most a temporary that the next save removes.
-TEST(AtomicFile, TheNextSaveRemovesWhatAKilledSaveLeft) {
+// target whole, and at most a temporary: later saves keep it while it is
+// young, as they would a save in progress, and remove it once it is old.
+TEST(AtomicFile, WhatAKilledSaveLeftIsRemovedOnceItIsOld) {
   for (const auto& kind : kFileSystemKinds) {
     for (const bool beforeRename : {false, true}) {
-      SCOPED_TRACE(std::string(kind.what) + (beforeRename ? ", killed before the rename"
-                                                          : ", killed while writing"));
-      FileSystemShimScope fileSystem(kind.refuseUnnamedFiles, kind.refuseReadOnlyLocks);
+      SCOPED_TRACE(std::string(kind.what) +
+                   (beforeRename ? ", killed before the rename" : ", killed while writing"));
+      FileSystemShimScope fileSystem(kind.refuseUnnamedFiles, kind.locks);
       TempFolder dir;
       const std::string target = dir / "m.lxv";
       ASSERT_TRUE(Save(target, "old"));
@@ -93,11 +96,16 @@ TEST(AtomicFile, TheNextSaveRemovesWhatAKilledSaveLeft) {
       ASSERT_TRUE(WIFSIGNALED(status) && WTERMSIG(status) == SIGKILL) << status;
       // An unnamed temporary goes with its save; a named one stays.
       const bool leftBehind = beforeRename || kind.refuseUnnamedFiles;
-      EXPECT_EQ(Temporaries(dir.path()).size(), leftBehind ? 1u : 0u);
+      const std::vector<std::string> left = Temporaries(dir.path());
+      ASSERT_EQ(left.size(), leftBehind ? 1u : 0u);
       EXPECT_EQ(Text(target), "old");
 
       EXPECT_TRUE(Save(target, "new"));
       EXPECT_EQ(Text(target), "new");
+      EXPECT_EQ(Temporaries(dir.path()), left) << "removed while young";
+      for (const std::string& name : left) ASSERT_TRUE(testing::MakeOld(dir / name, kThreeDays));
+      EXPECT_TRUE(Save(target, "newer"));
+      EXPECT_EQ(Text(target), "newer");
       EXPECT_EQ(dir.Entries(), std::vector<std::string>{"m.lxv"});
     }
   }
@@ -105,32 +113,13 @@ TEST(AtomicFile, TheNextSaveRemovesWhatAKilledSaveLeft) {
 
 // Beside the target, under the names of its temporaries (an earlier
 // version's fixed name included), lies what is no temporary of a killed
-// save: it is neither followed nor removed, and the save goes on.
+// save: however old, it is neither followed nor removed, and the save goes on.
 TEST(AtomicFile, WhatLiesAtATemporarysNameIsNeitherFollowedNorInTheWay) {
   const std::string names[] = {".m.lxv.saving", ".m.lxv.aB3dE5gH7jK9.saving"};
-  // A file that a live process holds locked, as a save in progress does.
-  const auto lockedByAnother = [](const std::string& path) {
-    int ready[2];
-    if (::pipe(ready) != 0) return pid_t(-1);
-    const pid_t holder = ::fork();
-    if (holder == 0) {
-      const int fd = ::open(path.c_str(), O_WRONLY | O_CREAT | O_EXCL, 0600);
-      if (fd < 0 || ::flock(fd, LOCK_EX) != 0) ::_exit(1);
-      (void)!::write(ready[1], "", 1);
-      ::pause();
-      ::_exit(0);
-    }
-    char c;
-    (void)!::read(ready[0], &c, 1);
-    ::close(ready[0]);
-    ::close(ready[1]);
-    return holder;
-  };
   struct Case {
     const char* what;
     std::function<void(const std::string& at, const std::string& victim)> plant;
   };
-  std::vector<pid_t> holders;
   const Case cases[] = {
       {"a link to another file",
        [](const std::string& at, const std::string& victim) {
@@ -142,51 +131,71 @@ TEST(AtomicFile, WhatLiesAtATemporarysNameIsNeitherFollowedNorInTheWay) {
        }},
       {"a FIFO", [](const std::string& at, const std::string&) { ::mkfifo(at.c_str(), 0666); }},
       {"a folder", [](const std::string& at, const std::string&) { ::mkdir(at.c_str(), 0777); }},
-      {"a file locked by a save in progress",
-       [&](const std::string& at, const std::string&) { holders.push_back(lockedByAnother(at)); }},
   };
   for (const auto& kind : kFileSystemKinds) {
     for (const Case& c : cases) {
       for (const std::string& name : names) {
         SCOPED_TRACE(std::string(kind.what) + ", " + c.what + " at " + name);
-        FileSystemShimScope fileSystem(kind.refuseUnnamedFiles, kind.refuseReadOnlyLocks);
+        FileSystemShimScope fileSystem(kind.refuseUnnamedFiles, kind.locks);
         TempFolder dir;
         TempFolder elsewhere;
         const std::string target = dir / "m.lxv";
         const std::string victim = elsewhere / "victim";
         testing::WriteText(victim, "v");
+        ASSERT_TRUE(testing::MakeOld(victim, kThreeDays));
         ASSERT_TRUE(Save(target, "old"));
         c.plant(dir / name, victim);
+        ASSERT_TRUE(testing::MakeOld(dir / name, kThreeDays));
         for (int i = 0; i < 2; ++i) {
           EXPECT_TRUE(Save(target, "new" + std::to_string(i)));
           EXPECT_EQ(Text(target), "new" + std::to_string(i));
         }
         EXPECT_EQ(dir.Entries(), (std::vector<std::string>{name, "m.lxv"}));
         EXPECT_EQ(Text(victim), "v");
-        for (const pid_t holder : holders) {
-          ::kill(holder, SIGKILL);
-          ::waitpid(holder, nullptr, 0);
-        }
-        holders.clear();
       }
     }
   }
 }
 
-// A file at a temporary's name that no process holds locked is what a killed
-// save left, whether of this version or of an earlier one with its fixed
-// name: the next save removes it.
-TEST(AtomicFile, AnUnlockedFileAtATemporarysNameIsRemoved) {
-  const std::string names[] = {".m.lxv.saving", ".m.lxv.aB3dE5gH7jK9.saving"};
+// A regular file at a temporary's name of the target, whether of this
+// version or of an earlier one with its fixed name, is what a killed save
+// left once it was last modified more than a day and a half ago: the next
+// save removes it, judging by that time alone (it is never opened, so its
+// mode does not matter). A younger one may be a save in progress, on this
+// machine or another, and is kept; so is one from the future, which only a
+// clock set wrong can make. Temporaries of other targets are not the save's
+// to judge.
+TEST(AtomicFile, ALeftoverIsRemovedByItsAgeAlone) {
+  struct Case {
+    const char* name;
+    time_t age;
+    bool removed;
+  };
+  const Case cases[] = {
+      {".m.lxv.saving", kThreeDays, true},
+      {".m.lxv.aB3dE5gH7jK9.saving", kThreeDays, true},
+      {".m.lxv.aB3dE5gH7jK9.saving", kHours37, true},
+      {".m.lxv.saving", kHours35, false},
+      {".m.lxv.aB3dE5gH7jK9.saving", kHours35, false},
+      {".m.lxv.aB3dE5gH7jK9.saving", kOneMinute, false},
+      {".m.lxv.aB3dE5gH7jK9.saving", -kThreeDays, false},
+      {".n.lxv.aB3dE5gH7jK9.saving", kThreeDays, false},
+      {".m.lxv.aB3dE5gH7jK.saving", kThreeDays, false},
+      {".m.lxv.aB3dE5gH7jK9.saved", kThreeDays, false},
+  };
   for (const auto& kind : kFileSystemKinds) {
-    for (const std::string& name : names) {
-      SCOPED_TRACE(std::string(kind.what) + ", " + name);
-      FileSystemShimScope fileSystem(kind.refuseUnnamedFiles, kind.refuseReadOnlyLocks);
+    for (const Case& c : cases) {
+      SCOPED_TRACE(std::string(kind.what) + ", " + c.name + " " + std::to_string(c.age) + " s old");
+      FileSystemShimScope fileSystem(kind.refuseUnnamedFiles, kind.locks);
       TempFolder dir;
       const std::string target = dir / "m.lxv";
-      testing::WriteText(dir / name, std::string(5000, 'x'));
+      testing::WriteText(dir / c.name, std::string(5000, 'x'));
+      ASSERT_EQ(::chmod((dir / c.name).c_str(), 0), 0);
+      ASSERT_TRUE(testing::MakeOld(dir / c.name, c.age));
       ASSERT_TRUE(Save(target, "new"));
-      EXPECT_EQ(dir.Entries(), std::vector<std::string>{"m.lxv"});
+      EXPECT_EQ(Text(target), "new");
+      const std::vector<std::string> kept{c.name, "m.lxv"};
+      EXPECT_EQ(dir.Entries(), c.removed ? std::vector<std::string>{"m.lxv"} : kept);
     }
   }
 }
@@ -199,7 +208,7 @@ TEST(AtomicFile, AReplacedFileKeepsItsPermissionsOwnerAndGroup) {
   for (const auto& kind : kFileSystemKinds) {
     for (const mode_t mode : {0200, 0600, 0640, 0604, 0666, 02664}) {
       SCOPED_TRACE(std::string(kind.what) + ", mode " + std::to_string(mode));
-      FileSystemShimScope fileSystem(kind.refuseUnnamedFiles, kind.refuseReadOnlyLocks);
+      FileSystemShimScope fileSystem(kind.refuseUnnamedFiles, kind.locks);
       TempFolder dir;
       const std::string target = dir / "m.lxv";
       testing::WriteText(target, "old");
@@ -208,10 +217,9 @@ TEST(AtomicFile, AReplacedFileKeepsItsPermissionsOwnerAndGroup) {
       AtomicFile file(target);
       ASSERT_TRUE(file.Create());
       file.Write("new", 3);
-      // While written, a named temporary grants others no more than the
-      // target, and its owner reading and writing.
+      // While written, a named temporary is its owner's alone.
       for (const std::string& name : Temporaries(dir.path())) {
-        EXPECT_EQ(ModeOf(dir / name), (mode & 0777) | 0600) << "while written";
+        EXPECT_EQ(ModeOf(dir / name), 0600) << "while written";
       }
       EXPECT_TRUE(file.Commit());
       struct stat st;
@@ -232,7 +240,7 @@ TEST(AtomicFile, SavesTargetsWhoseNamesAreAsLongAsAFolderAllows) {
                                longest.substr(0, 235)};
   for (const auto& kind : kFileSystemKinds) {
     SCOPED_TRACE(kind.what);
-    FileSystemShimScope fileSystem(kind.refuseUnnamedFiles, kind.refuseReadOnlyLocks);
+    FileSystemShimScope fileSystem(kind.refuseUnnamedFiles, kind.locks);
     TempFolder dir;
     std::deque<AtomicFile> files;
     for (const std::string& name : names) {

@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "formats/common/atomic_file.h"
+#include "testing/file_age.h"
 #include "testing/file_system_shim.h"
 
 namespace brinvel::testing {
@@ -22,17 +23,18 @@ inline Status Save(const std::string& target, const std::string& text) {
 }
 
 // The kinds of file system a save meets: a local one with unnamed files, one
-// without them (a network file system, an older kernel), and one whose locks
-// need a descriptor open for writing too.
+// without them (a network file system, an older kernel), and two such network
+// mounts whose locks hold on one machine only or that have none.
 struct FileSystemKind {
   const char* what;
   bool refuseUnnamedFiles;
-  bool refuseReadOnlyLocks;
+  Locks locks;
 };
 inline constexpr FileSystemKind kFileSystemKinds[] = {
-    {"unnamed temporaries", false, false},
-    {"named temporaries", true, false},
-    {"named temporaries, locks for writers only", true, true},
+    {"unnamed temporaries", false, Locks::kLocal},
+    {"named temporaries", true, Locks::kLocal},
+    {"named temporaries, locks that lock nothing", true, Locks::kLockNothing},
+    {"named temporaries, no locks", true, Locks::kNone},
 };
 
 inline std::vector<std::string> Entries(const std::string& folder) {
