@@ -5,6 +5,7 @@
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
+#include <QRegularExpression>
 #include <QTemporaryDir>
 
 #include <sys/resource.h>
@@ -22,6 +23,8 @@
 
 #include "converter_test_support.h"
 #include "program_entry.h"
+#include "testing/file_age.h"
+#include "testing/file_system_shim.h"
 #include "testing/unprivileged_child.h"
 
 namespace brinvel {
@@ -174,25 +177,36 @@ TEST_F(SettingsFileTest, SaveWritesBothTablesAsCrlfLinesThatLoadBack) {
 }
 
 // A disk that fills up during the save: the save fails, and the settings of
-// the last run stay whole, or no file is left where there was none.
+// the last run stay whole, or no file is left where there was none, also
+// where the name is a link to a file not yet made (the link stays).
 TEST_F(SettingsFileTest, AFullDiskFailsTheSaveAndKeepsTheOldFileWhole) {
-  for (bool existed : {true, false}) {
-    SCOPED_TRACE(existed);
+  QTemporaryDir elsewhere;
+  ASSERT_TRUE(elsewhere.isValid());
+  const QString linked = elsewhere.filePath(QStringLiteral("settings.ini"));
+  enum class Before { kFile, kNothing, kLinkToNothing };
+  for (const Before before : {Before::kFile, Before::kNothing, Before::kLinkToNothing}) {
+    SCOPED_TRACE(static_cast<int>(before));
     std::remove(Path().c_str());
-    if (existed) WriteSettings(QByteArray::fromStdString(kOldSettings));
+    if (before == Before::kFile) WriteSettings(QByteArray::fromStdString(kOldSettings));
+    if (before == Before::kLinkToNothing) {
+      ASSERT_TRUE(QFile::link(linked, SettingsFile()));
+    }
     {
       FileSizeLimit fullDisk(kFullDiskBytes);
       EXPECT_EQ(SavePriorities(), WriteResult::kNotWritten);
     }
-    EXPECT_EQ(QFile::exists(SettingsFile()), existed);
-    if (existed) {
+    EXPECT_EQ(QFile::exists(SettingsFile()), before == Before::kFile);
+    if (before == Before::kFile) {
       EXPECT_EQ(FileText(Path()), kOldSettings);
     }
+    EXPECT_EQ(QFileInfo(SettingsFile()).isSymLink(), before == Before::kLinkToNothing);
+    EXPECT_EQ(QDir(elsewhere.path()).entryList(QDir::Files | QDir::Hidden), QStringList());
     EXPECT_EQ(OtherFiles(), QStringList());
     // With room again, the whole file is written.
     ASSERT_EQ(SavePriorities(), WriteResult::kWritten);
     EXPECT_EQ(LineCount(FileText(Path())), 157u);
     EXPECT_EQ(OtherFiles(), QStringList());
+    QFile::remove(linked);
   }
 }
 
@@ -301,6 +315,122 @@ TEST_F(SettingsFileTest, AFileSizeLimitFailsTheSaveWithoutEndingTheConverter) {
     EXPECT_EQ(FileText(Path()), kOldSettings);
     EXPECT_EQ(OtherFiles(), QStringList());
   }
+}
+
+// Where the file system has no unnamed files, the fresh file of a write
+// beside has a name, "LXVKS.ini." and six letters, and a write killed there
+// (here by the signal of a file size limit) leaves it behind. Later writes
+// keep it while it is young, as they would a write in progress, and remove
+// it once it is old.
+TEST_F(SettingsFileTest, WhatAKilledWriteLeftBesideIsRemovedOnceOld) {
+  WriteSettings(QByteArray::fromStdString(kOldSettings));
+  const int status = StatusOfChild([] {
+    testing::RefuseUnnamedFiles(true);
+    std::signal(SIGXFSZ, SIG_DFL);
+    struct rlimit limit;
+    ::getrlimit(RLIMIT_FSIZE, &limit);
+    limit.rlim_cur = kFullDiskBytes;
+    ::setrlimit(RLIMIT_FSIZE, &limit);
+    return static_cast<int>(SavePriorities());
+  });
+  ASSERT_TRUE(WIFSIGNALED(status) && WTERMSIG(status) == SIGXFSZ) << status;
+  EXPECT_EQ(FileText(Path()), kOldSettings);
+  const QStringList left = OtherFiles();
+  ASSERT_EQ(left.size(), 1);
+  EXPECT_TRUE(
+      QRegularExpression(QStringLiteral("^LXVKS\\.ini\\.[A-Za-z]{6}$")).match(left[0]).hasMatch())
+      << left[0].toStdString();
+
+  ASSERT_EQ(SavePriorities(), WriteResult::kWritten);
+  EXPECT_EQ(OtherFiles(), left) << "removed while young";
+  ASSERT_TRUE(testing::MakeOld(QFile::encodeName(ProgramFolder() + left[0]).toStdString(),
+                               testing::kThreeDays));
+  ASSERT_EQ(SavePriorities(), WriteResult::kWritten);
+  EXPECT_EQ(OtherFiles(), QStringList());
+  EXPECT_EQ(LineCount(FileText(Path())), 157u);
+}
+
+// A file of the given content, made by plain C (also in a forked child).
+void PlantFile(const std::string& path, const std::string& text) {
+  if (FILE* f = std::fopen(path.c_str(), "wb")) {
+    std::fwrite(text.data(), 1, text.size(), f);
+    std::fclose(f);
+  }
+}
+
+// Only a regular file of the user's own, under a fresh file's name of the
+// settings file exactly, and last written more than a day and a half ago is
+// taken for what a killed write left; it is judged by lstat alone, so its
+// mode does not matter. Through a link, the fresh files are those of the
+// file it leads to.
+TEST_F(SettingsFileTest, OnlyAnOldFileUnderAFreshFilesNameIsRemoved) {
+  // Another user's file needs root to make; elsewhere the case is the user's own.
+  const bool root = ::geteuid() == 0;
+  QTemporaryDir elsewhere;
+  ASSERT_TRUE(elsewhere.isValid());
+  const std::string victim =
+      QFile::encodeName(elsewhere.filePath(QStringLiteral("victim"))).toStdString();
+  const struct {
+    const char* name;
+    time_t age;
+    bool removed;
+    std::function<void(const std::string&)> make;
+  } cases[] = {
+      {"LXVKS.ini.AbCdEf", testing::kThreeDays, true, nullptr},
+      {"LXVKS.ini.zzzzzz", testing::kHours37, true, nullptr},
+      {"LXVKS.ini.AbCdEf", testing::kHours35, false, nullptr},
+      {"LXVKS.ini.AbCdEf", testing::kOneMinute, false, nullptr},
+      {"LXVKS.ini.AbCdEf", -testing::kThreeDays, false, nullptr},
+      {"LXVKS.ini.AbCdE", testing::kThreeDays, false, nullptr},
+      {"LXVKS.ini.AbCdEfG", testing::kThreeDays, false, nullptr},
+      {"LXVKS.ini.AbC1Ef", testing::kThreeDays, false, nullptr},
+      {"LXVKS.ini-AbCdEf", testing::kThreeDays, false, nullptr},
+      {"other.ini.AbCdEf", testing::kThreeDays, false, nullptr},
+      {"LXVKS.ini.AbCdEf", testing::kThreeDays, false,
+       [&](const std::string& at) { ::symlink(victim.c_str(), at.c_str()); }},
+      {"LXVKS.ini.AbCdEf", testing::kThreeDays, false,
+       [](const std::string& at) { ::mkdir(at.c_str(), 0755); }},
+      {"LXVKS.ini.AbCdEf", testing::kThreeDays, !root,
+       [root](const std::string& at) {
+         PlantFile(at, "theirs");
+         if (root) {
+           ASSERT_EQ(::chown(at.c_str(), testing::kUnprivilegedId, 0), 0);
+         }
+       }},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(std::string(c.name) + ", " + std::to_string(c.age) + " s old");
+    WriteSettings(QByteArray::fromStdString(kOldSettings));
+    PlantFile(victim, "v");
+    const std::string at = QFile::encodeName(ProgramFolder()).toStdString() + c.name;
+    if (c.make) {
+      c.make(at);
+    } else {
+      PlantFile(at, kOldSettings);
+      ASSERT_EQ(::chmod(at.c_str(), 0), 0);
+    }
+    ASSERT_TRUE(testing::MakeOld(at, c.age));
+    ASSERT_EQ(SavePriorities(), WriteResult::kWritten);
+    EXPECT_EQ(::access(at.c_str(), F_OK) != 0 && errno == ENOENT, c.removed);
+    EXPECT_EQ(FileText(victim), "v");
+    ::rmdir(at.c_str());
+    std::remove(at.c_str());
+  }
+
+  // Through a link: beside the file it leads to, not beside the link.
+  const QString real = elsewhere.filePath(QStringLiteral("real.ini"));
+  const std::string strayThere = QFile::encodeName(real).toStdString() + ".AbCdEf";
+  const std::string strayHere = Path() + ".AbCdEf";
+  std::remove(Path().c_str());
+  ASSERT_TRUE(QFile::link(real, SettingsFile()));
+  for (const std::string& stray : {strayThere, strayHere}) {
+    PlantFile(stray, kOldSettings);
+    ASSERT_TRUE(testing::MakeOld(stray, testing::kThreeDays));
+  }
+  ASSERT_EQ(SavePriorities(), WriteResult::kWritten);
+  EXPECT_EQ(::access(strayThere.c_str(), F_OK), -1);
+  EXPECT_EQ(::access(strayHere.c_str(), F_OK), 0);
+  EXPECT_EQ(LineCount(FileText(Path())), 157u);
 }
 
 // Written beside and renamed, the file keeps its mode, and its group where

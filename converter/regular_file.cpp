@@ -2,16 +2,15 @@
 // them whole.
 #include "regular_file.h"
 
-#include <QFile>
-#include <QSaveFile>
-
 #include <fcntl.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
 #include <cerrno>
+#include <cstdlib>
 
 #include "rewrite_in_place.h"
+#include "write_beside.h"
 
 namespace brinvel {
 namespace {
@@ -42,42 +41,18 @@ FILE* Stream(int fd, const char* mode) {
   return f;
 }
 
-// How a write beside the file ended.
-enum class Beside { kWritten, kFailed, kNotPossible };
-
-// Writes the new content to a fresh file in the folder of the open file and
-// gives it the file's name, so that the old content stays whole until the
-// new one is complete. The fresh file has no name until then where the
-// system allows it, so that not even an end of the program meanwhile leaves
-// it behind. Not possible, and left to a write in place, where the folder
-// takes no new file, or where the file has other names or another owner,
-// which a new file under its name would not keep.
-Beside WriteBeside(int fd, const std::string& path, const std::string& content) {
-  struct stat st;
-  if (::fstat(fd, &st) != 0 || st.st_nlink != 1 || st.st_uid != ::geteuid()) {
-    return Beside::kNotPossible;
+// Removes the file that path leads to (through links, which stay) while it
+// is the one open as fd.
+void RemoveCreated(int fd, const std::string& path) {
+  char* resolved = ::realpath(path.c_str(), nullptr);
+  if (resolved == nullptr) return;
+  struct stat opened;
+  struct stat named;
+  if (::fstat(fd, &opened) == 0 && ::lstat(resolved, &named) == 0 &&
+      opened.st_dev == named.st_dev && opened.st_ino == named.st_ino) {
+    ::unlink(resolved);
   }
-  // Through a link, the file it leads to is replaced and the link kept. Not
-  // committed, the fresh file is discarded when this object goes.
-  QSaveFile file(QFile::decodeName(QByteArray::fromStdString(path)));
-  // Writing over the file where no fresh one can be made is the write in
-  // place below, which can give the old content back.
-  file.setDirectWriteFallback(false);
-  if (!file.open(QIODevice::WriteOnly | QIODevice::Unbuffered)) return Beside::kNotPossible;
-  // The fresh file takes the file's group, then its mode (a change of group
-  // may clear the set-id bits).
-  const int fresh = file.handle();
-  struct stat made;
-  if (::fstat(fresh, &made) != 0 ||
-      (made.st_gid != st.st_gid && ::fchown(fresh, static_cast<uid_t>(-1), st.st_gid) != 0) ||
-      ::fchmod(fresh, st.st_mode & 07777) != 0) {
-    return Beside::kNotPossible;
-  }
-  // Checked here, as the commit itself would still give the name to a file
-  // that a write left short (past a file size limit) or whose sync failed.
-  const auto size = static_cast<qint64>(content.size());
-  if (file.write(content.data(), size) != size || ::fsync(fresh) != 0) return Beside::kFailed;
-  return file.commit() ? Beside::kWritten : Beside::kNotPossible;
+  std::free(resolved);
 }
 
 }  // namespace
@@ -106,23 +81,17 @@ WriteResult WriteRegularFile(const std::string& path, const std::string& content
   if (fd < 0) return WriteResult::kNotWritten;
   WriteResult result = WriteResult::kNotWritten;
   switch (WriteBeside(fd, path, content)) {
-    case Beside::kWritten:
-      result = WriteResult::kWritten;
-      break;
-    case Beside::kFailed:
-      break;
-    case Beside::kNotPossible:
-      result = RewriteInPlace(fd, content);
-      break;
+    case Beside::kWritten: result = WriteResult::kWritten; break;
+    case Beside::kFailed: break;
+    case Beside::kNotPossible: result = RewriteInPlace(fd, content); break;
   }
-  ::close(fd);
   // A file that was not there before is not left behind, empty or half
-  // written (nor a link that led nowhere removed); it held nothing to lose.
-  struct stat made;
+  // written, also where a link led to it; it held nothing to lose.
   if (result != WriteResult::kWritten && !existed) {
-    if (::lstat(path.c_str(), &made) == 0 && S_ISREG(made.st_mode)) ::unlink(path.c_str());
+    RemoveCreated(fd, path);
     result = WriteResult::kNotWritten;
   }
+  ::close(fd);
   return result;
 }
 

@@ -27,11 +27,12 @@ enum class WriteResult {
 // Where the file's folder takes a new file and the file has one name and is
 // the user's own, the content is written beside it and then takes its name,
 // keeping the file's group and mode (through a link, the file it leads to is
-// replaced and the link kept). Otherwise (a folder the user may not write, a
+// replaced and the link kept; see WriteBeside). Otherwise (a folder the user may not write, a
 // file with other names or of another owner) the file is rewritten in place,
 // and a write that fails there puts the old content back; kDamaged where it
 // cannot (the old content could not be read, or putting it back failed too).
-// A file that was missing is not left behind when the write fails.
+// A file that was missing is not left behind when the write fails, also
+// where a link leads to it (the link stays).
 WriteResult WriteRegularFile(const std::string& path, const std::string& content);
 
 }  // namespace brinvel

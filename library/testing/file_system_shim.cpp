@@ -77,13 +77,15 @@ int Open(int (*next)(const char*, int, ...), const char* path, int flags, mode_t
   return fd;
 }
 
-mode_t ModeArgument(int flags, va_list args) {
-  return NeedsMode(flags) ? va_arg(args, mode_t) : 0;
-}
+mode_t ModeArgument(int flags, va_list args) { return NeedsMode(flags) ? va_arg(args, mode_t) : 0; }
 
 }  // namespace
 
-extern "C" int open(const char* path, int flags, ...) {
+// Seen by the shared libraries as well (Qt's file classes among them), which
+// take these calls from the C library otherwise.
+#define INTERPOSED extern "C" __attribute__((visibility("default")))
+
+INTERPOSED int open(const char* path, int flags, ...) {
   static const auto next = Next<int (*)(const char*, int, ...)>("open");
   va_list args;
   va_start(args, flags);
@@ -92,7 +94,7 @@ extern "C" int open(const char* path, int flags, ...) {
   return Open(next, path, flags, mode);
 }
 
-extern "C" int open64(const char* path, int flags, ...) {
+INTERPOSED int open64(const char* path, int flags, ...) {
   static const auto next = Next<int (*)(const char*, int, ...)>("open64");
   va_list args;
   va_start(args, flags);
@@ -101,7 +103,7 @@ extern "C" int open64(const char* path, int flags, ...) {
   return Open(next, path, flags, mode);
 }
 
-extern "C" int flock(int fd, int operation) noexcept {
+INTERPOSED int flock(int fd, int operation) noexcept {
   static const auto next = Next<int (*)(int, int)>("flock");
   switch (g_locks.load()) {
     case brinvel::testing::Locks::kLocal: return next(fd, operation);
@@ -111,20 +113,20 @@ extern "C" int flock(int fd, int operation) noexcept {
   return next(fd, operation);
 }
 
-extern "C" int linkat(int fromFolder, const char* from, int toFolder, const char* to,
+INTERPOSED int linkat(int fromFolder, const char* from, int toFolder, const char* to,
                       int flags) noexcept {
   static const auto next = Next<int (*)(int, const char*, int, const char*, int)>("linkat");
   if (IsTemporary(to)) RunOnce(g_beforeLink);
   return next(fromFolder, from, toFolder, to, flags);
 }
 
-extern "C" int rename(const char* from, const char* to) noexcept {
+INTERPOSED int rename(const char* from, const char* to) noexcept {
   static const auto next = Next<int (*)(const char*, const char*)>("rename");
   if (IsTemporary(from)) RunOnce(g_beforeRename);
   return next(from, to);
 }
 
-extern "C" int unlink(const char* path) noexcept {
+INTERPOSED int unlink(const char* path) noexcept {
   static const auto next = Next<int (*)(const char*)>("unlink");
   if (IsTemporary(path)) RunOnce(g_beforeUnlink);
   return next(path);
