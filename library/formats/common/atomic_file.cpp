@@ -96,9 +96,18 @@ std::string UniquePart() {
   return part;
 }
 
-// A fresh name for a temporary of the target whose stem is given, in its folder.
-std::string FreshTemporaryName(const std::string& folder, const std::string& stem) {
-  return folder + stem + "." + UniquePart() + kTemporarySuffix;
+// Makes a temporary of the target whose stem is given under a fresh name in
+// its folder: make acts on the name, and fails with EEXIST where the name is
+// taken, when another is tried. The name made, or "" where the folder
+// refuses.
+template <typename Make>
+std::string AtFreshName(const std::string& folder, const std::string& stem, Make make) {
+  for (int attempt = 0; attempt < kNameAttempts; ++attempt) {
+    std::string name = folder + stem + "." + UniquePart() + kTemporarySuffix;
+    if (make(name)) return name;
+    if (errno != EEXIST) break;
+  }
+  return {};
 }
 
 // True when entry is the name of a temporary of the target whose stem is
@@ -139,18 +148,6 @@ void RemoveStaleTemporaries(const std::string& folder, const std::string& stem) 
 int OpenUnnamed(const std::string& folder, mode_t mode) {
   if (::access(kOwnDescriptors, X_OK) != 0) return -1;
   return ::open(FolderPath(folder), O_TMPFILE | O_WRONLY | O_CLOEXEC, mode);
-}
-
-// A new file under a fresh name beside the target. O_EXCL and O_NOFOLLOW:
-// the bytes never go through a link or into a FIFO found at the name.
-int CreateNamed(const std::string& folder, const std::string& stem, mode_t mode,
-                std::string& name) {
-  for (int attempt = 0; attempt < kNameAttempts; ++attempt) {
-    name = FreshTemporaryName(folder, stem);
-    const int fd = ::open(name.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, mode);
-    if (fd >= 0 || errno != EEXIST) return fd;
-  }
-  return -1;
 }
 
 // What a link holds; false when it cannot be read.
@@ -212,7 +209,14 @@ Status AtomicFile::Create() {
   const mode_t mode = exists ? kOwnerReadWrite : 0666;
   temporary_.clear();
   fd_ = OpenUnnamed(folder_, mode);
-  if (fd_ < 0) fd_ = CreateNamed(folder_, stem_, mode, temporary_);
+  if (fd_ < 0) {
+    // O_EXCL and O_NOFOLLOW: the bytes never go through a link or into a
+    // FIFO found at the name.
+    temporary_ = AtFreshName(folder_, stem_, [&](const std::string& name) {
+      fd_ = ::open(name.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, mode);
+      return fd_ >= 0;
+    });
+  }
   struct stat created;
   if (fd_ < 0 || ::fstat(fd_, &created) != 0) {
     Discard();
@@ -276,15 +280,10 @@ unsigned char* AtomicFile::Reserve(size_t size) {
 
 bool AtomicFile::LinkIn() {
   const std::string self = std::string(kOwnDescriptors) + "/" + std::to_string(fd_);
-  for (int attempt = 0; attempt < kNameAttempts; ++attempt) {
-    const std::string name = FreshTemporaryName(folder_, stem_);
-    if (::linkat(AT_FDCWD, self.c_str(), AT_FDCWD, name.c_str(), AT_SYMLINK_FOLLOW) == 0) {
-      temporary_ = name;
-      return true;
-    }
-    if (errno != EEXIST) return false;
-  }
-  return false;
+  temporary_ = AtFreshName(folder_, stem_, [&](const std::string& name) {
+    return ::linkat(AT_FDCWD, self.c_str(), AT_FDCWD, name.c_str(), AT_SYMLINK_FOLLOW) == 0;
+  });
+  return !temporary_.empty();
 }
 
 Status AtomicFile::Commit() {

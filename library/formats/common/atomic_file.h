@@ -40,9 +40,9 @@ class AtomicFile {
   unsigned char* Reserve(size_t size);
   void Advance(size_t size) { used_ += size; }
 
-  // Flushes, syncs and closes the temporary file, links an unnamed one in
-  // under a fresh name, then renames it over the target. Refused when a
-  // write failed, or the link or the rename did.
+  // Flushes and syncs the temporary file, links an unnamed one in under a
+  // fresh name, closes it and renames it over the target. Refused when a
+  // write, the sync or the close failed, or the link or the rename did.
   Status Commit();
 
  private:
