@@ -15,6 +15,7 @@
 #include <algorithm>
 #include <string>
 
+#include "active_window_guard.h"
 #include "file_list_texts.h"
 #include "platform/sysutils.h"
 
@@ -123,6 +124,8 @@ class ConverterFileDialog : public QFileDialog {
 }  // namespace
 
 bool ExecuteFileDialog(FileDialog& dialog, QWidget* parent) {
+  // Outlives the dialog: the replace question and the dialog close together.
+  ActiveWindowGuard activation;
   ConverterFileDialog box(dialog, parent);
   const bool save = dialog.DialogKind == FileDialog::Kind::Save;
   box.setAcceptMode(save ? QFileDialog::AcceptSave : QFileDialog::AcceptOpen);

@@ -16,7 +16,8 @@ QStringList QtNameFilters(const QString& filter);
 // Shows the dialog modally; true with dialog.FileName set when accepted.
 // The lists show sizes, dates and types in Russian. The save dialog asks
 // once before an existing file is replaced: about the file that is written
-// (see FileDialog::WrittenExt); "Нет" returns to the dialog.
+// (see FileDialog::WrittenExt); "Нет" returns to the dialog. The window
+// that was active before is activated again once the dialog has closed.
 bool ExecuteFileDialog(FileDialog& dialog, QWidget* parent);
 
 }  // namespace brinvel

@@ -5,6 +5,7 @@
 #include <QApplication>
 #include <QMessageBox>
 
+#include "active_window_guard.h"
 #include "file_dialogs.h"
 
 namespace brinvel {
@@ -35,6 +36,7 @@ int HostServices::MessageBox(QWidget* parent, const QString& text, const QString
   if ((flags & MB_ICONMASK) == MB_ICONERROR) icon = QMessageBox::Critical;
   if ((flags & MB_ICONMASK) == MB_ICONWARNING) icon = QMessageBox::Warning;
   const bool question = (flags & MB_TYPEMASK) == MB_YESNO;
+  ActiveWindowGuard activation;
   QMessageBox box(icon, caption, text,
                   question ? QMessageBox::Yes | QMessageBox::No : QMessageBox::Ok, parent);
   if (question) {
@@ -47,6 +49,7 @@ int HostServices::MessageBox(QWidget* parent, const QString& text, const QString
 }
 
 void HostServices::ShowException(const QString& message) {
+  ActiveWindowGuard activation;
   QMessageBox box(QMessageBox::Critical, QCoreApplication::applicationName(), message,
                   QMessageBox::Ok, QApplication::activeWindow());
   box.exec();

@@ -1,6 +1,7 @@
 // The services the converter takes from the desktop: the program's own path,
 // the clock, the file dialogs and the message boxes. Tests install their own
-// to drive every road headless.
+// to drive every road headless. Once a dialog or box has closed, the window
+// that was active before it is active again.
 #pragma once
 
 #include <QString>

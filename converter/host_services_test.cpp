@@ -1,11 +1,17 @@
 // The desktop's own message boxes: the error box and the replace question
-// with Qt's Russian buttons, No the default, and the answers they return.
+// with Qt's Russian buttons, No the default, and the answers they return;
+// the window that was active before a box or a file dialog is active after it.
 #include "host_services.h"
 
 #include <QAbstractButton>
 #include <QApplication>
+#include <QFile>
+#include <QFileDialog>
 #include <QMessageBox>
+#include <QTemporaryDir>
+#include <QTest>
 #include <QTimer>
+#include <functional>
 
 #include "converter_test_support.h"
 
@@ -66,6 +72,81 @@ TEST(DesktopMessageBox, ShowsTheButtonsAndIconOfItsFlagsAndReturnsTheAnswer) {
     expected.sort();
     EXPECT_EQ(buttons, expected);
     EXPECT_EQ(defaultButton, c.defaultButton);
+  }
+}
+
+// Whatever closes it, a box or a file dialog gives the activation back to
+// the window that had it, also when the save dialog closes right after its
+// own question: the window manager is not left to choose the next window,
+// which some do wrongly when two windows close together.
+TEST(DesktopDialogs, TheWindowActiveBeforeADialogIsActiveAfterIt) {
+  QtRussianTexts russian;
+  QTemporaryDir folder;
+  ASSERT_TRUE(folder.isValid());
+  {
+    QFile existing(folder.filePath(QStringLiteral("town.lxv")));
+    ASSERT_TRUE(existing.open(QIODevice::WriteOnly));
+  }
+  HostServices desktop;
+  QWidget window;
+  window.show();
+  FileDialog open;
+  open.Filter = QStringLiteral("Польский формат (*.mp)|*.mp");
+  open.InitialDir = folder.path();
+  FileDialog save;
+  save.DialogKind = FileDialog::Kind::Save;
+  save.Filter = QStringLiteral("Lorix формат (*.lxv)|*.lxv");
+  save.DefaultExt = QStringLiteral("lxv");
+  save.InitialDir = folder.path();
+  save.WrittenExt = QStringLiteral(".lxv");
+  // Types the name into the file dialog once it is up; empty: cancels it.
+  const auto answerDialog = [](const QString& typed) {
+    QTimer::singleShot(0, [typed] {
+      auto* box = qobject_cast<QFileDialog*>(QApplication::activeModalWidget());
+      ASSERT_NE(box, nullptr);
+      if (typed.isEmpty()) {
+        box->reject();
+      } else {
+        TypeFileName(box, typed);
+      }
+    });
+  };
+  const struct {
+    const char* name;
+    size_t boxes;  // message boxes shown and answered
+    std::function<void()> run;
+  } cases[] = {
+      {"error box", 1,
+       [&] { desktop.MessageBox(&window, QStringLiteral("text"), QStringLiteral("Ошибка"),
+                                MB_OK | MB_ICONERROR); }},
+      {"question", 1,
+       [&] { desktop.MessageBox(&window, QStringLiteral("text"), QStringLiteral("caption"),
+                                MB_YESNO | MB_ICONWARNING | MB_DEFBUTTON2); }},
+      {"exception report", 1, [&] { desktop.ShowException(QStringLiteral("std::bad_alloc")); }},
+      {"open dialog", 0,
+       [&] {
+         answerDialog(QStringLiteral("town.mp"));
+         EXPECT_TRUE(desktop.Execute(open, &window));
+       }},
+      {"save dialog cancelled", 0,
+       [&] {
+         answerDialog(QString());
+         EXPECT_FALSE(desktop.Execute(save, &window));
+       }},
+      {"save over an existing file, Да", 1,
+       [&] {
+         answerDialog(QStringLiteral("town.lxv"));
+         EXPECT_TRUE(desktop.Execute(save, &window));
+       }},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    window.activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(&window));
+    QuestionAnswerer answerer(QMessageBox::Yes);  // the first button where there is no Да
+    c.run();
+    EXPECT_EQ(answerer.questions.size(), c.boxes);
+    EXPECT_TRUE(QTest::qWaitForWindowActive(&window, 2000));
   }
 }
 

@@ -11,6 +11,7 @@
 #include <QTimer>
 #include <QWindow>
 
+#include "active_window_guard.h"
 #include "busy_cursor.h"
 #include "converter_application.h"
 #include "form_fonts.h"
@@ -177,6 +178,7 @@ void TForm1::Button4Click() {
   // leaving this window blocked with no dialog in sight.
   Form2->winId();
   Form2->windowHandle()->setTransientParent(windowHandle());
+  ActiveWindowGuard activation;
   Form2->exec();
 }
 

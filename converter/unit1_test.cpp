@@ -609,6 +609,68 @@ TEST_F(MainWindowTest, InputThatArrivesDuringALongCallIsTakenAfterIt) {
   EXPECT_EQ(fake().openMaps, 0);
 }
 
+// The window that was active when the operator's dialog came up is active
+// again once the dialog, and the question it asked, have closed: by the time
+// the long call that follows runs, and while it runs (the activation is not
+// held back as the operator's input is), or once the dialog is gone when no
+// call follows.
+TEST_F(MainWindowTest, TheWindowIsActiveAgainAfterItsDialogsAlsoDuringTheCallThatFollows) {
+  QtRussianTexts russian;
+  StartReady();
+  Open(MapPath("town.mp"));
+  {
+    QFile existing(MapPath("town.lxv"));
+    ASSERT_TRUE(existing.open(QIODevice::WriteOnly));
+  }
+  host_.desktopDialogs = true;
+  const struct {
+    const char* name;
+    QPushButton* button;
+    QString typed;  // into the file dialog; empty: the priorities dialog, left by "Выход"
+    std::string call;  // the first long call after the dialog; empty: none follows
+  } cases[] = {
+      {"open", form1_->Button2, QStringLiteral("town.mp"), "CloseMapHandle"},
+      {"save over an existing file, Да", form1_->Button3, QStringLiteral("town.lxv"),
+       "SaveToFile"},
+      {"priorities", form1_->Button4, QString(), ""},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    form1_->activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(form1_.get()));
+    QuestionAnswerer answerer(QMessageBox::Yes);
+    QTimer::singleShot(0, [&] {
+      if (c.typed.isEmpty()) {
+        ASSERT_TRUE(QTest::qWaitForWindowActive(form2_.get()));
+        form2_->Button2->click();
+        return;
+      }
+      auto* box = qobject_cast<QFileDialog*>(QApplication::activeModalWidget());
+      ASSERT_NE(box, nullptr);
+      TypeFileName(box, c.typed);
+    });
+    std::string firstCall;
+    bool activeDuringCall = false;
+    fake().onCall = [&](const std::string& call) {
+      if (!firstCall.empty() || !IsLongCall(call)) return;
+      firstCall = call;
+      for (int i = 0; !activeDuringCall && i < 200; ++i) {
+        OnUiThread([&] { activeDuringCall = form1_->isActiveWindow(); });
+        if (!activeDuringCall) QThread::msleep(10);
+      }
+    };
+    c.button->click();
+    fake().onCall = nullptr;
+    EXPECT_EQ(firstCall.substr(0, firstCall.find(' ')), c.call);
+    if (c.call.empty()) {
+      EXPECT_TRUE(QTest::qWaitForWindowActive(form1_.get(), 2000));
+    } else {
+      EXPECT_TRUE(activeDuringCall);
+    }
+  }
+  EXPECT_EQ(LogLines().filter(QStringLiteral("Сохранение прошло успешно.")).size(), 1);
+}
+
 // Log lines, beeps and boxes come in the same order as when the calls held
 // the user-interface thread; a beep of the library sounds on that thread,
 // before what the converter does after the call.

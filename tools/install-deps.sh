@@ -8,7 +8,7 @@ PACKAGES=(
   qt6-base-dev qt6-base-private-dev qt6-translations-l10n shared-mime-info locales
   libcairo2-dev libfontconfig-dev fonts-liberation2 fonts-dejavu-core
   libgtest-dev libgmock-dev libbenchmark-dev
-  clang xvfb xauth libxcb1-dev
+  clang xvfb xauth libxcb1-dev openbox
 )
 
 missing=()
