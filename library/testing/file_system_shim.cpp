@@ -19,7 +19,6 @@ std::atomic<brinvel::testing::Locks> g_locks{brinvel::testing::Locks::kLocal};
 std::function<void()> g_afterCreate;
 std::function<void()> g_beforeLink;
 std::function<void()> g_beforeRename;
-std::function<void()> g_beforeUnlink;
 
 bool IsTemporary(const char* path) {
   constexpr char kSuffix[] = ".saving";
@@ -51,7 +50,6 @@ void SetLocks(Locks locks) { g_locks = locks; }
 void AfterTemporaryCreated(std::function<void()> hook) { g_afterCreate = std::move(hook); }
 void BeforeTemporaryLinked(std::function<void()> hook) { g_beforeLink = std::move(hook); }
 void BeforeTemporaryRenamed(std::function<void()> hook) { g_beforeRename = std::move(hook); }
-void BeforeTemporaryRemoved(std::function<void()> hook) { g_beforeUnlink = std::move(hook); }
 
 void ResetFileSystemShim() {
   g_refuseUnnamed = false;
@@ -59,7 +57,6 @@ void ResetFileSystemShim() {
   g_afterCreate = nullptr;
   g_beforeLink = nullptr;
   g_beforeRename = nullptr;
-  g_beforeUnlink = nullptr;
 }
 
 }  // namespace brinvel::testing
@@ -124,10 +121,4 @@ INTERPOSED int rename(const char* from, const char* to) noexcept {
   static const auto next = Next<int (*)(const char*, const char*)>("rename");
   if (IsTemporary(from)) RunOnce(g_beforeRename);
   return next(from, to);
-}
-
-INTERPOSED int unlink(const char* path) noexcept {
-  static const auto next = Next<int (*)(const char*)>("unlink");
-  if (IsTemporary(path)) RunOnce(g_beforeUnlink);
-  return next(path);
 }

@@ -2,7 +2,7 @@
 // test can take away what some file systems lack (unnamed temporary files;
 // locks that hold across processes, which a network mount may keep to one
 // machine or not have at all) and act at exact moments of a save (just after
-// its temporary is made, just before it is linked in, renamed or removed). A
+// its temporary is made, just before it is linked in or renamed). A
 // test binary that links this gets these calls in place of the C library's;
 // unless a test asks otherwise they pass straight through.
 #pragma once
@@ -17,8 +17,7 @@ void RefuseUnnamedFiles(bool refuse);
 // What flock does.
 enum class Locks {
   kLocal,        // locks as the kernel gives them
-  kLockNothing,  // succeeds and locks nothing: a mount whose locks stay on one
-                 // machine
+  kLockNothing,  // succeeds and locks nothing, as a mount keeping locks to one machine
   kNone,         // fails with ENOLCK: a mount without locks
 };
 void SetLocks(Locks locks);
@@ -28,7 +27,6 @@ void SetLocks(Locks locks);
 void AfterTemporaryCreated(std::function<void()> hook);
 void BeforeTemporaryLinked(std::function<void()> hook);
 void BeforeTemporaryRenamed(std::function<void()> hook);
-void BeforeTemporaryRemoved(std::function<void()> hook);
 
 // Back to the C library's behaviour, with no hook left.
 void ResetFileSystemShim();
